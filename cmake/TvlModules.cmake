@@ -1,0 +1,63 @@
+# Helpers through which every folder adds its sources and tests.
+#
+#   tvl_core_module(<name> SOURCES <files...> [DEPENDS <modules...>])
+#       an object library tvlcore_<name>, whose objects also go into tvlcore
+#   tvl_ui_sources(<files...>)
+#       Qt sources of tvlui (only when TVL_WITH_UI is on)
+#   tvl_core_test(<name> SOURCES <files...> MODULES <modules...>)
+#       a GoogleTest program linking only the listed core modules and what they depend on
+#   tvl_ui_test(<name> SOURCES <files...>)
+#       a GoogleTest program linking tvlui, run with QT_QPA_PLATFORM=offscreen
+
+function(tvl_core_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(tvlcore_${name} OBJECT ${M_SOURCES})
+  target_link_libraries(tvlcore_${name} PUBLIC tvl_flags)
+  set_property(GLOBAL PROPERTY TVL_MODULE_DEPS_${name} "${M_DEPENDS}")
+  target_sources(tvlcore PRIVATE $<TARGET_OBJECTS:tvlcore_${name}>)
+endfunction()
+
+function(_tvl_module_closure out)
+  set(result "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue m)
+    if(NOT m IN_LIST result)
+      list(APPEND result ${m})
+      get_property(deps GLOBAL PROPERTY TVL_MODULE_DEPS_${m})
+      list(APPEND queue ${deps})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(tvl_ui_sources)
+  if(TVL_WITH_UI)
+    target_sources(tvlui PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+function(tvl_core_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;MODULES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  _tvl_module_closure(mods ${T_MODULES})
+  foreach(m ${mods})
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:tvlcore_${m}>)
+  endforeach()
+  target_link_libraries(${name} PRIVATE tvl_flags GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+endfunction()
+
+function(tvl_ui_test name)
+  if(NOT TVL_WITH_UI)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tvlui GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,62 @@
+// Text in memory is UTF-8; files keep their bytes. These helpers convert between the two sides
+// without losing a unit, and fold case the way the program ignores it: ASCII letters only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tvl {
+
+// UTF-16 to UTF-8. A lone surrogate is kept in the generalised form (WTF-8), so that
+// Utf8ToUtf16(Utf16ToUtf8(s)) == s for every sequence of units.
+std::string Utf16ToUtf8(std::u16string_view units);
+
+// UTF-8 (or WTF-8) to UTF-16. Returns false on a byte sequence that is neither; `out` then holds
+// the units decoded up to that point.
+bool Utf8ToUtf16(std::string_view text, std::u16string& out);
+
+// Strict UTF-8: no surrogate code points, no overlong forms, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// The legacy code page (a setting, default 936) reads files made by the Windows program and the
+// games. Conversions go through iconv and refuse what they cannot convert: no '?' is ever made up.
+int LegacyCodePage();
+void SetLegacyCodePage(int codePage);
+
+// Legacy bytes to UTF-8. False when the bytes are not valid in the code page.
+bool LegacyToUtf8(std::string_view bytes, std::string& out, int codePage = LegacyCodePage());
+// UTF-8 to legacy bytes. False when a character has no form in the code page; `badChar` then
+// receives that character (UTF-8) when given.
+bool Utf8ToLegacy(std::string_view text, std::string& out, std::string* badChar = nullptr,
+                  int codePage = LegacyCodePage());
+
+// Raw 8-bit text (label names, extra values, INI lines, entry names) for display: UTF-8 when
+// valid, else decoded with the legacy code page, else each invalid byte shown as U+FFFD.
+std::string DecodeForDisplay(std::string_view raw);
+
+// True when the byte at `i` of `text` is the lead byte of a double-byte character of the legacy
+// code page that the scan must step over as a whole. Only meaningful for text that is not UTF-8.
+bool IsLegacyLeadByte(unsigned char c);
+
+// ASCII-only case folding. In text that is not valid UTF-8 the trail byte of a double-byte
+// character of the legacy code page is left alone (it may look like an ASCII letter).
+std::string FoldCase(std::string_view text);
+std::string UpperCase(std::string_view text);
+bool EqualNoCase(std::string_view a, std::string_view b);
+int CompareNoCase(std::string_view a, std::string_view b);
+
+// Position of the first `sep` that is a character of its own (never a trail byte of a legacy
+// double-byte character), or npos.
+std::size_t FindCharacter(std::string_view text, char sep);
+
+// Display width of UTF-8 text: ASCII counts 1, any other character 2.
+std::size_t DisplayWidth(std::string_view utf8);
+// The longest prefix of `utf8` whose display width is at most `width`, cut between characters.
+std::string_view CutToWidth(std::string_view utf8, std::size_t width);
+
+// Replaces every "\n" not preceded by "\r" with "\r\n" (display form), and back (stored form).
+std::string ToCrLf(std::string_view text);
+std::string RemoveCr(std::string_view text);
+
+}  // namespace tvl
