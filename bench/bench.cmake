@@ -1,5 +1,5 @@
 # Google Benchmark programs for the hot paths; built with the project, run by hand:
-#   build/bench/<name>
+#   build/<name>  (each bench/<name>.bench.cmake adds its programs; source paths are relative to the top)
 function(tvl_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;MODULES" ${ARGN})
   add_executable(${name} ${B_SOURCES})
@@ -11,7 +11,7 @@ function(tvl_bench name)
   target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}")
 endfunction()
 
-file(GLOB bench_cmake CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+file(GLOB bench_cmake CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.bench.cmake)
 foreach(f ${bench_cmake})
   include(${f})
 endforeach()

@@ -1,0 +1,8 @@
+tvl_core_module(platform
+  SOURCES
+    platform/file_io.cpp
+    platform/message_box.cpp
+    platform/progress.cpp
+    platform/random_source.cpp
+    platform/text.cpp
+  DEPENDS res)

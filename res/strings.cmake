@@ -1,0 +1,1 @@
+tvl_core_module(res SOURCES res/string_table.cpp)
