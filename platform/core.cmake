@@ -1,5 +1,6 @@
 tvl_core_module(platform
   SOURCES
+    platform/document.cpp
     platform/file_io.cpp
     platform/message_box.cpp
     platform/progress.cpp
