@@ -1,0 +1,8 @@
+# The settings store over the profile INI file, and the UI's registry wrapper over the store.
+tvl_core_module(settings
+  SOURCES
+    settings/kit_settings.cpp
+    settings/registry.cpp
+    settings/settings_store.cpp
+    settings/store_archive.cpp
+  DEPENDS profile)
