@@ -1,0 +1,1 @@
+tvl_core_module(normalizer SOURCES editor/normalizer.cpp DEPENDS conversion)
