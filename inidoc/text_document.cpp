@@ -1,0 +1,84 @@
+#include "inidoc/text_document.h"
+
+#include <sys/stat.h>
+
+#include "platform/format.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+
+using namespace tvl;
+
+namespace {
+
+void RefuseTooLarge() { AppMessageBox(LoadResString(IDS_FILE_TOO_LARGE), MbIcon::Warning); }
+
+}  // namespace
+
+bool CTVLResTextDoc::OnNewDocument() {
+  m_bytes.clear();
+  m_text.clear();
+  m_form = TextFileForm();
+  m_bEdited = false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTVLResTextDoc::OnOpenDocument(const std::string& path) {
+  // A look at the size first, so that a huge file is refused without being read.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
+    RefuseTooLarge();
+    return false;
+  }
+  Bytes bytes;
+  std::string error;
+  if (!ReadWholeFile(path, bytes, &error)) {
+    AppMessageBox(Format(LoadResString(IDS_INIDOC_READ_FAILED), error), MbIcon::Warning);
+    return false;
+  }
+  if (bytes.size() > kMaxFileSize) {
+    RefuseTooLarge();
+    return false;
+  }
+  TextFileForm form;
+  m_text = DecodeTextFile(bytes, form);
+  m_form = std::move(form);
+  m_bytes = std::move(bytes);
+  m_bEdited = false;
+  SetPathName(path);
+  SetModifiedFlag(false);
+  return true;
+}
+
+void CTVLResTextDoc::SetText(std::string text) {
+  if (text == m_text) return;
+  m_text = std::move(text);
+  m_bEdited = true;
+  SetModifiedFlag(true);
+}
+
+bool CTVLResTextDoc::OnSaveDocument(const std::string& path) {
+  Bytes out;
+  if (m_bEdited) {
+    std::string badChar;
+    if (!EncodeTextFile(m_text, m_form, out, &badChar)) {
+      AppMessageBox(
+          Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE), badChar, EncodingName(m_form.encoding)),
+          MbIcon::Warning);
+      return false;
+    }
+  } else {
+    out = m_bytes;
+  }
+  std::string error;
+  if (!WriteFileAtomic(path, out, &error)) {
+    AppMessageBox(Format(LoadResString(IDS_INIDOC_WRITE_FAILED), error), MbIcon::Warning);
+    return false;
+  }
+  m_bytes = std::move(out);
+  m_bEdited = false;
+  SetPathName(path);
+  SetModifiedFlag(false);
+  return true;
+}
