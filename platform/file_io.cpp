@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -53,7 +54,20 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
   return true;
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
+namespace {
+// A save through a symbolic link replaces the file the link names, so the link survives.
+std::string ResolveLinks(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+}  // namespace
+
+AtomicFile::AtomicFile(std::string path) : path_(ResolveLinks(path)) {}
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) ::close(fd_);

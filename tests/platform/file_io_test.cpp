@@ -73,3 +73,15 @@ TEST(FileIo, SameFileFollowsLinks) {
   EXPECT_TRUE(SameFile(a.string(), (dir.path / "." / "a").string()));
   EXPECT_FALSE(SameFile(a.string(), (dir.path / "missing").string()));
 }
+
+TEST(FileIo, SaveThroughALinkReplacesTheLinkedFile) {
+  TempDir dir;
+  const auto real = dir.path / "real.csf";
+  ASSERT_TRUE(WriteFileAtomic(real.string(), AsBytes("old")));
+  fs::create_symlink(real, dir.path / "link.csf");
+  ASSERT_TRUE(WriteFileAtomic((dir.path / "link.csf").string(), AsBytes("new")));
+  EXPECT_TRUE(fs::is_symlink(dir.path / "link.csf"));
+  Bytes read;
+  ASSERT_TRUE(ReadWholeFile(real.string(), read));
+  EXPECT_EQ(std::string(read.begin(), read.end()), "new");
+}
