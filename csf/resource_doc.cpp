@@ -1,0 +1,414 @@
+#include "csf/resource_doc.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/format.h"
+#include "platform/message_box.h"
+#include "platform/progress.h"
+#include "platform/random_source.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace tvl {
+namespace {
+
+// Error codes of the document (area "C").
+constexpr int kBadPosition = 6;
+constexpr int kWrongName = 7;
+constexpr int kTypeNotFound = 10;
+constexpr int kUndoFailed = 11;
+constexpr int kRedoFailed = 14;
+constexpr int kUndoInsertNoType = 22;
+constexpr int kRedoDeleteNoType = 23;
+
+// Brings the parallel arrays of an item from outside to the length of its values.
+void LevelArrays(CResItem& item) {
+  const std::size_t n = item.m_aValues.size();
+  item.m_aExtras.resize(n);
+  item.m_aWide.resize(n, 0);
+  item.m_aWForm.resize(n, 0);
+}
+
+bool IsDelete(int code) { return code == ITEM_DELETE || code == ITEM_DELETE_TYPE; }
+bool IsContentChange(int code) {
+  return code == ITEM_MODIFY || code == ITEM_PASTE_CONTENT || code == ITEM_RENAME;
+}
+
+}  // namespace
+
+bool CTVLResEditorDoc::OnNewDocument() {
+  m_header = CsfHeader{};
+  m_items.clear();
+  m_bLoaded = false;
+  m_undo.clear();
+  m_redo.clear();
+  RebuildTypes();
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTVLResEditorDoc::OnOpenDocument(const std::string& path) {
+  Bytes data;
+  std::string error;
+  if (!ReadWholeFile(path, data, &error)) {
+    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), DecodeForDisplay(path), error),
+                  MbIcon::Error);
+    return false;
+  }
+  if (!LoadFromBytes(data)) return false;
+  SetPathName(path);
+  return true;
+}
+
+bool CTVLResEditorDoc::OnSaveDocument(const std::string& path) {
+  Bytes data;
+  if (!SaveToBytes(data)) return false;
+  std::string error;
+  if (!WriteFileAtomic(path, data, &error)) {
+    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), DecodeForDisplay(path), error),
+                  MbIcon::Error);
+    return false;
+  }
+  SetPathName(path);
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTVLResEditorDoc::LoadFromBytes(ByteSpan data) {
+  IRandomSource& random = Random();
+  random.Seed(TimeSeed());
+  CsfReadOptions options;
+  options.editInfoDraw = random.Next();
+  options.progress = &StatusProgress();
+  CsfTable table;
+  if (const int code = ReadCsf(data, table, options); code != CSF_OK) {
+    ShowLoadError(code);
+    return false;
+  }
+  TakeTable(std::move(table));
+  return true;
+}
+
+bool CTVLResEditorDoc::SaveToBytes(Bytes& out) const {
+  CsfWriteProblem problem;
+  if (!WriteCsf(m_items, m_header, out, &problem)) {
+    AppMessageBox(DescribeCsfProblem(problem), MbIcon::Error);
+    return false;
+  }
+  return true;
+}
+
+void CTVLResEditorDoc::TakeTable(CsfTable&& table) {
+  m_header = table.header;
+  m_items = std::move(table.items);
+  m_bLoaded = true;
+  m_undo.clear();
+  m_redo.clear();
+  RebuildTypes();
+  // The edit-information label alone does not make the table modified.
+  SetModifiedFlag(false);
+}
+
+void CTVLResEditorDoc::SetCurrentValue(int pos, int index) {
+  if (pos < 0 || pos >= GetItemCount()) return;
+  CResItem& item = m_items[pos];
+  if (index >= 0 && index < item.GetValueCount()) item.m_nCur = index;
+}
+
+// ---- edit requests ----
+
+int CTVLResEditorDoc::ApplyItemOp(CResItem request, int /*unused*/) {
+  LevelArrays(request);
+  const int code = request.m_nOp;
+  const int count = GetItemCount();
+
+  if (code == ITEM_APPEND) {
+    // Appended at the end whatever position the request names, so positions stay indexes.
+    request.m_nPos = count;
+    InsertItem(count, request);
+    PushUndo({std::move(request), ITEM_APPEND, {}});
+    return 0;
+  }
+  if (code == ITEM_INSERT) {
+    if (count == 0) return -1;
+    const int t = FindTypePosition(request.m_strName, true);
+    if (t < 0 || t >= count) {
+      ShowOperationError(kTypeNotFound, "C");
+      return -1;
+    }
+    request.m_nPos = t + 1;
+    InsertItem(t + 1, request);
+    PushUndo({std::move(request), ITEM_INSERT, {}});
+    return t + 1;
+  }
+  if (!IsContentChange(code) && !IsDelete(code)) return -1;
+  if (count == 0) return -1;
+  const int pos = request.m_nPos;
+  if (pos < 0 || pos >= count) {
+    ShowOperationError(kBadPosition, "C");
+    return -1;
+  }
+  if (code != ITEM_RENAME && !NameAt(pos, request.m_strName)) {
+    ShowOperationError(kWrongName, "C");
+    return -1;
+  }
+  UndoRecord record{m_items[pos], code, {}};
+  if (IsDelete(code)) {
+    RemoveItem(pos);
+  } else {
+    if (code == ITEM_RENAME) record.otherName = request.m_strName;
+    ReplaceContent(pos, request);
+  }
+  PushUndo(std::move(record));
+  return 0;
+}
+
+std::optional<std::string> CTVLResEditorDoc::Undo(int& code) {
+  if (m_undo.empty()) return std::nullopt;
+  const UndoRecord& s = m_undo.back();
+  code = s.code;
+  const int pos = s.item.m_nPos;
+  const int count = GetItemCount();
+  const std::string& name = s.item.m_strName;
+
+  std::optional<std::string> result = name;
+  UndoRecord redo;
+  switch (s.code) {
+    case ITEM_MODIFY:
+    case ITEM_PASTE_CONTENT:
+    case ITEM_RENAME: {
+      const std::string& expected = s.code == ITEM_RENAME ? s.otherName : name;
+      if (pos < 0 || pos >= count || !NameAt(pos, expected)) {
+        ShowOperationError(kUndoFailed, "C");
+        return std::nullopt;
+      }
+      redo = {m_items[pos], s.code, s.code == ITEM_RENAME ? name : std::string()};
+      ReplaceContent(pos, s.item);
+      break;
+    }
+    case ITEM_DELETE:
+    case ITEM_DELETE_TYPE: {
+      if (pos < 0 || pos > count) {
+        ShowOperationError(kUndoFailed, "C");
+        return std::nullopt;
+      }
+      CResItem restored = s.item;
+      // A label without strings stays one; any other comes back marked by the delete.
+      if (restored.m_nOp != ITEM_STATE_NO_STRINGS) restored.m_nOp = s.code;
+      redo = {restored, s.code, {}};
+      InsertItem(pos, std::move(restored));
+      break;
+    }
+    case ITEM_INSERT:
+    case ITEM_APPEND: {
+      if (pos < 0 || pos >= count || !NameAt(pos, name)) {
+        ShowOperationError(kUndoFailed, "C");
+        return std::nullopt;
+      }
+      redo = {m_items[pos], s.code, {}};
+      RemoveItem(pos);
+      if (s.code == ITEM_APPEND) {
+        result.reset();
+      } else {
+        const int t = FindTypePosition(name, true);
+        if (t >= 0 && t < GetItemCount()) {
+          result = m_items[t].m_strName;
+        } else {
+          result.reset();
+          ShowOperationError(kUndoInsertNoType, "C");
+        }
+      }
+      break;
+    }
+    default:  // a record of no known request; dropped without effect
+      m_undo.pop_back();
+      return std::nullopt;
+  }
+  m_undo.pop_back();
+  m_redo.push_back(std::move(redo));
+  SetModifiedFlag(true);
+  return result;
+}
+
+std::optional<std::string> CTVLResEditorDoc::Redo(int& code) {
+  if (m_redo.empty()) return std::nullopt;
+  const UndoRecord& r = m_redo.back();
+  code = r.code;
+  const int pos = r.item.m_nPos;
+  const int count = GetItemCount();
+  const std::string& name = r.item.m_strName;
+
+  std::optional<std::string> result = name;
+  UndoRecord undo;
+  switch (r.code) {
+    case ITEM_MODIFY:
+    case ITEM_PASTE_CONTENT:
+    case ITEM_RENAME: {
+      const std::string& expected = r.code == ITEM_RENAME ? r.otherName : name;
+      if (pos < 0 || pos >= count || !NameAt(pos, expected)) {
+        ShowOperationError(kRedoFailed, "C");
+        return std::nullopt;
+      }
+      undo = {m_items[pos], r.code, r.code == ITEM_RENAME ? name : std::string()};
+      ReplaceContent(pos, r.item);
+      break;
+    }
+    case ITEM_DELETE:
+    case ITEM_DELETE_TYPE: {
+      if (pos < 0 || pos >= count || !NameAt(pos, name)) {
+        ShowOperationError(kRedoFailed, "C");
+        return std::nullopt;
+      }
+      undo = {m_items[pos], r.code, {}};
+      RemoveItem(pos);
+      if (r.code == ITEM_DELETE_TYPE) {
+        result.reset();
+      } else {
+        const int t = FindTypePosition(name, true);
+        if (t >= 0 && t < GetItemCount()) {
+          result = m_items[t].m_strName;
+        } else {
+          result.reset();
+          ShowOperationError(kRedoDeleteNoType, "C");
+        }
+      }
+      break;
+    }
+    case ITEM_INSERT:
+    case ITEM_APPEND: {
+      if (pos < 0 || pos > count) {
+        ShowOperationError(kRedoFailed, "C");
+        return std::nullopt;
+      }
+      undo = {r.item, r.code, {}};
+      InsertItem(pos, r.item);
+      break;
+    }
+    default:
+      m_redo.pop_back();
+      return std::nullopt;
+  }
+  m_redo.pop_back();
+  m_undo.push_back(std::move(undo));
+  SetModifiedFlag(true);
+  return result;
+}
+
+void CTVLResEditorDoc::PushUndo(UndoRecord record) {
+  m_undo.push_back(std::move(record));
+  m_redo.clear();
+  SetModifiedFlag(true);
+}
+
+bool CTVLResEditorDoc::NameAt(int pos, std::string_view name) const {
+  return EqualNoCase(m_items[pos].m_strName, name);
+}
+
+// ---- the item list ----
+
+void CTVLResEditorDoc::ReplaceContent(int pos, const CResItem& from) {
+  CResItem& item = m_items[pos];
+  const bool typeChanges = TypeKey(ItemType(item.m_strName)) != TypeKey(ItemType(from.m_strName));
+  if (typeChanges) RemoveItemFromType(item.m_strName, pos);
+  const int op = item.m_nOp;
+  item = from;
+  item.m_nOp = op;
+  item.m_nPos = pos;
+  LevelArrays(item);
+  if (typeChanges) AddItemToType(item.m_strName, pos);
+}
+
+void CTVLResEditorDoc::InsertItem(int pos, CResItem item) {
+  item.m_nPos = pos;
+  const std::string name = item.m_strName;
+  m_items.insert(m_items.begin() + pos, std::move(item));
+  for (std::size_t i = pos + 1; i < m_items.size(); ++i) ++m_items[i].m_nPos;
+  ShiftTypeLast(pos, +1);
+  AddItemToType(name, pos);
+}
+
+void CTVLResEditorDoc::RemoveItem(int pos) {
+  const std::string name = m_items[pos].m_strName;
+  RemoveItemFromType(name, pos);
+  m_items.erase(m_items.begin() + pos);
+  for (std::size_t i = pos; i < m_items.size(); ++i) --m_items[i].m_nPos;
+  ShiftTypeLast(pos + 1, -1);
+}
+
+// ---- types ----
+
+int CTVLResEditorDoc::FindTypePosition(std::string_view text, bool isLabel) const {
+  const int index = TypeIndex(isLabel ? ItemType(text) : text);
+  return index < 0 ? -1 : m_aTypeLast[index];
+}
+
+int CTVLResEditorDoc::TypeIndex(std::string_view type) const {
+  const auto it = m_typeIndex.find(TypeKey(type));
+  return it == m_typeIndex.end() ? -1 : it->second;
+}
+
+void CTVLResEditorDoc::RebuildTypes() {
+  m_aTypes.clear();
+  m_aTypeLast.clear();
+  m_typeCount.clear();
+  m_typeIndex.clear();
+  for (const CResItem& item : m_items) AddItemToType(item.m_strName, item.m_nPos);
+}
+
+void CTVLResEditorDoc::AddItemToType(std::string_view name, int pos) {
+  const std::string_view type = ItemType(name);
+  const auto [it, added] = m_typeIndex.try_emplace(TypeKey(type), static_cast<int>(m_aTypes.size()));
+  if (added) {
+    m_aTypes.emplace_back(type);
+    m_aTypeLast.push_back(pos);
+    m_typeCount.push_back(1);
+    return;
+  }
+  ++m_typeCount[it->second];
+  m_aTypeLast[it->second] = std::max(m_aTypeLast[it->second], pos);
+}
+
+// The item at `pos` leaves its type (it is still in the list, or was just taken out of it).
+void CTVLResEditorDoc::RemoveItemFromType(std::string_view name, int pos) {
+  const std::string key = TypeKey(ItemType(name));
+  const auto it = m_typeIndex.find(key);
+  if (it == m_typeIndex.end()) return;
+  const int index = it->second;
+  if (--m_typeCount[index] == 0) {
+    m_typeIndex.erase(it);
+    m_aTypes.erase(m_aTypes.begin() + index);
+    m_aTypeLast.erase(m_aTypeLast.begin() + index);
+    m_typeCount.erase(m_typeCount.begin() + index);
+    for (auto& entry : m_typeIndex) {
+      if (entry.second > index) --entry.second;
+    }
+    return;
+  }
+  if (m_aTypeLast[index] != pos) return;
+  // The type's last item leaves: the one before it becomes the last.
+  for (int p = pos - 1; p >= 0; --p) {
+    if (TypeKey(ItemType(m_items[p].m_strName)) == key) {
+      m_aTypeLast[index] = p;
+      return;
+    }
+  }
+}
+
+void CTVLResEditorDoc::ShiftTypeLast(int from, int delta) {
+  for (int& last : m_aTypeLast) {
+    if (last >= from) last += delta;
+  }
+}
+
+// ---- messages ----
+
+void CTVLResEditorDoc::ShowOperationError(int code, const char* area) {
+  AppMessageBox(Format(LoadResString(IDS_OPERATION_FAILED), area, code), MbIcon::Error);
+}
+
+void CTVLResEditorDoc::ShowLoadError(int code) {
+  AppMessageBox(Format(LoadResString(IDS_LOAD_FAILED), "C", code), MbIcon::Error);
+}
+
+}  // namespace tvl

@@ -1,0 +1,196 @@
+// Text export and import of a table's values. The export is UTF-8 with CR LF line ends: the
+// header text, then one line per value, "%06d%04d" (item position, value index) and the value
+// with its line breaks written as "[TVL_RES]". The import reads such a file back, in UTF-8,
+// UTF-16 with a byte-order mark or the legacy code page, and replaces the values it names.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csf/resource_doc.h"
+#include "csf/wide_flag.h"
+#include "platform/format.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace tvl {
+namespace {
+
+constexpr std::string_view kBreakMark = "[TVL_RES]";
+constexpr int kBadImportLine = 17;
+constexpr std::size_t kPositionDigits = 6;
+constexpr std::size_t kIndexDigits = 4;
+
+// Appends the value in its export form: every run of CRs before a LF goes with it (CR LF pairs
+// become LF until none is left), and every LF becomes the break mark.
+void AppendExportValue(std::string& out, std::string_view value) {
+  const std::size_t start = out.size();
+  for (char c : value) {
+    if (c == '\n') {
+      while (out.size() > start && out.back() == '\r') out.pop_back();
+      out.append(kBreakMark);
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
+bool AllDigits(std::string_view s) {
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+int ParseDigits(std::string_view s) {
+  int v = 0;
+  for (char c : s) v = v * 10 + (c - '0');
+  return v;
+}
+
+// UTF-8, or the generalised form in which the export writes a value holding a lone surrogate.
+bool IsUtf8Text(std::string_view text) {
+  if (IsValidUtf8(text)) return true;
+  std::u16string units;
+  return Utf8ToUtf16(text, units);
+}
+
+// The file's text as UTF-8: by its byte-order mark, else UTF-8 when valid, else the legacy code
+// page.
+bool DecodeImportFile(ByteSpan data, std::string& text) {
+  const std::string_view raw(reinterpret_cast<const char*>(data.data()), data.size());
+  if (raw.starts_with("\xEF\xBB\xBF")) {
+    text = raw.substr(3);
+    return IsUtf8Text(text);
+  }
+  const bool le = raw.starts_with("\xFF\xFE");
+  if (le || raw.starts_with("\xFE\xFF")) {
+    if (raw.size() % 2 != 0) return false;
+    std::u16string units;
+    units.reserve(raw.size() / 2 - 1);
+    for (std::size_t i = 2; i < raw.size(); i += 2) {
+      const auto a = static_cast<unsigned char>(raw[i]);
+      const auto b = static_cast<unsigned char>(raw[i + 1]);
+      units.push_back(static_cast<char16_t>(le ? a | (b << 8) : (a << 8) | b));
+    }
+    text = Utf16ToUtf8(units);
+    return true;
+  }
+  if (IsUtf8Text(raw)) {
+    text = raw;
+    return true;
+  }
+  return LegacyToUtf8(raw, text);
+}
+
+struct ImportLine {
+  int pos;
+  int index;
+  std::string text;
+};
+
+// Reads one line as the import takes it. Returns false for a line that names no value; `skip`
+// tells a comment or empty line apart.
+bool ParseImportLine(std::string_view raw, int itemCount, ImportLine& out, bool& skip) {
+  skip = false;
+  const std::size_t first = raw.find_first_not_of(" \t\v\f\r\n");
+  if (first == std::string_view::npos || raw[first] == ';') {
+    skip = true;
+    return true;
+  }
+  std::string line;
+  line.reserve(raw.size() - first);
+  std::string_view rest = raw.substr(first);
+  for (std::size_t at; (at = rest.find(kBreakMark)) != std::string_view::npos;) {
+    line.append(rest.substr(0, at));
+    line.push_back('\n');
+    rest.remove_prefix(at + kBreakMark.size());
+  }
+  line.append(rest);
+  if (const std::size_t crlf = line.find("\r\n"); crlf != std::string::npos) line.erase(crlf, 2);
+
+  if (line.size() < kPositionDigits + kIndexDigits) return false;
+  const std::string_view posField = std::string_view(line).substr(0, kPositionDigits);
+  std::string_view indexField = std::string_view(line).substr(kPositionDigits, kIndexDigits);
+  const bool negative = indexField.front() == '-';
+  if (negative) indexField.remove_prefix(1);
+  if (!AllDigits(posField) || !AllDigits(indexField)) return false;
+  out.pos = ParseDigits(posField);
+  out.index = negative ? -ParseDigits(indexField) : ParseDigits(indexField);
+  // -1 stands for the current value; lower indexes name none.
+  if (out.pos >= itemCount || out.index < -1) return false;
+  out.text = line.substr(kPositionDigits + kIndexDigits);
+  return true;
+}
+
+}  // namespace
+
+std::string CTVLResEditorDoc::ExportTextBytes() const {
+  std::string out = ToCrLf(LoadResString(IDS_EXPORT_HEADER));
+  for (const CResItem& item : m_items) {
+    if (item.m_strName == kEditInfoLabel) continue;
+    for (int i = 0; i < item.GetValueCount(); ++i) {
+      out += Format("%06d%04d", item.m_nPos, i);
+      AppendExportValue(out, item.m_aValues[i]);
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+bool CTVLResEditorDoc::ExportText(const std::string& path) const {
+  std::string error;
+  if (!WriteFileAtomic(path, AsBytes(ExportTextBytes()), &error)) {
+    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), DecodeForDisplay(path), error),
+                  MbIcon::Error);
+    return false;
+  }
+  return true;
+}
+
+bool CTVLResEditorDoc::ImportText(const std::string& path) {
+  Bytes data;
+  std::string error;
+  if (!ReadWholeFile(path, data, &error)) {
+    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), DecodeForDisplay(path), error),
+                  MbIcon::Error);
+    return false;
+  }
+  return ImportTextBytes(data, path);
+}
+
+bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
+  std::string text;
+  if (!DecodeImportFile(data, text)) {
+    AppMessageBox(Format(LoadResString(IDS_CSF_IMPORT_NOT_TEXT), DecodeForDisplay(path)),
+                  MbIcon::Error);
+    return false;
+  }
+  // Every line is checked before anything changes.
+  std::vector<ImportLine> lines;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    std::string_view raw = rest.substr(0, lf);
+    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);  // the CR of the CR LF line end
+    ImportLine line;
+    bool skip = false;
+    if (!ParseImportLine(raw, GetItemCount(), line, skip)) {
+      ShowOperationError(kBadImportLine, "C");
+      return false;
+    }
+    if (!skip) lines.push_back(std::move(line));
+  }
+  for (ImportLine& line : lines) {
+    CResItem& item = m_items[line.pos];
+    if (item.GetValueCount() == 0 || item.GetValue(line.index) == line.text) continue;
+    const unsigned wide = ValueWideFlag(line.text);
+    item.SetValue(std::move(line.text), line.index);
+    item.SetWide(wide, line.index);
+  }
+  SetModifiedFlag(true);
+  return true;
+}
+
+}  // namespace tvl

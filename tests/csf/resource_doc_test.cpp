@@ -1,0 +1,508 @@
+#include "csf/resource_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "tests/csf/doc_fixture.h"
+
+namespace tvl {
+namespace {
+
+using tvltest::DocTest;
+using tvltest::Names;
+using tvltest::Types;
+using tvltest::TypesFromItems;
+
+CResItem Request(const CTVLResEditorDoc& doc, int pos, int op) {
+  CResItem r = doc.GetItems()[pos];
+  r.m_nOp = op;
+  return r;
+}
+
+CResItem NewItem(std::string name, std::string value, int op, int pos = 0) {
+  CResItem r;
+  r.m_strName = std::move(name);
+  r.AppendValue(std::move(value));
+  r.m_nOp = op;
+  r.m_nPos = pos;
+  return r;
+}
+
+// Edit information at 0, then A:1 A:2 B_3 C (no separator) A:5.
+const std::vector<tvltest::Label> kTable = {
+    {"A:1", {"one"}}, {"A:2", {"two", "deux"}}, {"B_3", {}}, {"C", {"c"}}, {"A:5", {"five"}}};
+
+TEST_F(DocTest, LoadRegistersTypesAtTheirLastItem) {
+  Load(kTable, 0);
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"TVLRes_EditInfo", "A:1", "A:2", "B_3", "C", "A:5"}));
+  EXPECT_EQ(doc.GetTypes(), (std::vector<std::string>{"TVLRes_", "A:", "B_", ""}));
+  EXPECT_EQ(doc.GetTypeLast(), (std::vector<int>{0, 5, 3, 4}));
+  EXPECT_TRUE(doc.IsLoaded());
+  EXPECT_FALSE(doc.IsModified()) << "the edit-information label alone changes nothing";
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_EQ(doc.GetVersion(), 3);
+}
+
+TEST_F(DocTest, FindTypePositionByLabelOrByFullType) {
+  Load({{"A:1", {"x"}}, {"Plain", {"p"}}, {"Other:x", {"o"}}, {"b_2", {"b"}}}, 0);
+  EXPECT_EQ(doc.FindTypePosition("a:zzz", true), 1);
+  EXPECT_EQ(doc.FindTypePosition("NoSeparator", true), 2);
+  EXPECT_EQ(doc.FindTypePosition("", false), 2);
+  EXPECT_EQ(doc.FindTypePosition("other:", false), 3) << "a literal Other: is a type of its own";
+  EXPECT_EQ(doc.FindTypePosition("B_", false), 4);
+  EXPECT_EQ(doc.FindTypePosition("B", false), -1) << "display names are not full types";
+  EXPECT_EQ(doc.FindTypePosition("Z:", false), -1);
+}
+
+TEST_F(DocTest, RequestsOnAnEmptyTable) {
+  ASSERT_TRUE(doc.OnNewDocument());
+  for (int op : {ITEM_MODIFY, ITEM_DELETE, ITEM_INSERT, ITEM_RENAME})
+    EXPECT_EQ(doc.ApplyItemOp(NewItem("A:x", "v", op)), -1) << op;
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.ApplyItemOp(NewItem("A:x", "v", ITEM_APPEND, 5)), 0);
+  ASSERT_EQ(doc.GetItemCount(), 1);
+  EXPECT_EQ(doc.GetItems()[0].m_nPos, 0) << "appended at the end, whatever the request said";
+  EXPECT_EQ(doc.GetItems()[0].m_nOp, ITEM_APPEND);
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 0);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(doc.IsLoaded());
+}
+
+TEST_F(DocTest, RefusedRequestsChangeNothing) {
+  Load(kTable, 0);
+  const auto items = doc.GetItems();
+  struct Case {
+    CResItem request;
+    int code;
+  };
+  CResItem badPos = Request(doc, 1, ITEM_MODIFY);
+  badPos.m_nPos = 6;
+  CResItem negPos = Request(doc, 1, ITEM_DELETE);
+  negPos.m_nPos = -1;
+  CResItem otherName = Request(doc, 1, ITEM_MODIFY);
+  otherName.m_strName = "A:2";
+  CResItem otherNameDelete = Request(doc, 2, ITEM_DELETE_TYPE);
+  otherNameDelete.m_strName = "A:1";
+  const Case cases[] = {
+      {badPos, 6},
+      {negPos, 6},
+      {otherName, 7},
+      {otherNameDelete, 7},
+      {NewItem("Z:new", "v", ITEM_INSERT), 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(doc.ApplyItemOp(c.request), -1);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{OpError(c.code)}));
+    EXPECT_EQ(doc.GetItems(), items);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc.IsModified());
+  }
+  EXPECT_EQ(boxes.shown.size(), 0u);
+}
+
+TEST_F(DocTest, ModifyIgnoresCaseOfTheNameAndKeepsTheItemsState) {
+  Load(kTable, 0);
+  CResItem r = Request(doc, 3, ITEM_MODIFY);  // B_3, a label without strings
+  r.m_strName = "b_3";
+  r.SetValue("typed", 0);
+  r.m_nPos = 3;
+  EXPECT_EQ(doc.ApplyItemOp(r), 0);
+  const CResItem& item = doc.GetItems()[3];
+  EXPECT_EQ(item.m_strName, "b_3");
+  EXPECT_EQ(item.GetValue(0), "typed");
+  EXPECT_EQ(item.m_nOp, ITEM_STATE_NO_STRINGS);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(doc.CanUndo());
+
+  // ... and the typed value is saved with its string record.
+  Bytes out;
+  ASSERT_TRUE(doc.SaveToBytes(out));
+  CsfTable back;
+  ASSERT_EQ(ReadCsf(out, back), CSF_OK);
+  // Read back without the edit-information label: b_3 is the third item.
+  EXPECT_EQ(back.items[2].m_strName, "b_3");
+  EXPECT_EQ(back.items[2].m_aValues, (std::vector<std::string>{"typed"}));
+}
+
+TEST_F(DocTest, RenameMovesTheItemBetweenTypes) {
+  Load(kTable, 0);
+  CResItem r = Request(doc, 4, ITEM_RENAME);  // C, alone in the no-separator type
+  r.m_strName = "D:c";
+  EXPECT_EQ(doc.ApplyItemOp(r), 0);
+  EXPECT_EQ(doc.FindTypePosition("", false), -1) << "its last item left";
+  EXPECT_EQ(doc.FindTypePosition("D:", false), 4);
+  EXPECT_EQ(Types(doc), TypesFromItems(doc));
+
+  int code = 0;
+  EXPECT_EQ(doc.Undo(code), "C");
+  EXPECT_EQ(code, ITEM_RENAME);
+  EXPECT_EQ(doc.FindTypePosition("", false), 4);
+  EXPECT_EQ(doc.FindTypePosition("D:", false), -1);
+  EXPECT_EQ(Types(doc), TypesFromItems(doc));
+
+  // Renaming the last item of A: to B_ moves A:'s last position back to its previous item.
+  CResItem last = Request(doc, 5, ITEM_RENAME);
+  last.m_strName = "B_5";
+  EXPECT_EQ(doc.ApplyItemOp(last), 0);
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 2);
+  EXPECT_EQ(doc.FindTypePosition("B_", false), 5);
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(DocTest, DeleteInTheMiddleAndUndo) {
+  Load(kTable, 0);
+  const auto before = doc.GetItems();
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 2, ITEM_DELETE)), 0);
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"TVLRes_EditInfo", "A:1", "B_3", "C", "A:5"}));
+  for (int i = 0; i < doc.GetItemCount(); ++i) EXPECT_EQ(doc.GetItems()[i].m_nPos, i);
+  EXPECT_EQ(Types(doc), TypesFromItems(doc));
+
+  int code = 0;
+  EXPECT_EQ(doc.Undo(code), "A:2");
+  EXPECT_EQ(code, ITEM_DELETE);
+  auto expected = before;
+  expected[2].m_nOp = ITEM_DELETE;
+  EXPECT_EQ(doc.GetItems(), expected);
+  EXPECT_TRUE(doc.CanRedo());
+  EXPECT_FALSE(doc.CanUndo());
+}
+
+TEST_F(DocTest, UndoingTheDeleteOfALabelWithoutStringsKeepsItOne) {
+  Load(kTable, 0);
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 3, ITEM_DELETE_TYPE)), 0);  // B_3
+  EXPECT_EQ(doc.FindTypePosition("B_", false), -1);
+  int code = 0;
+  EXPECT_EQ(doc.Undo(code), "B_3");
+  EXPECT_EQ(doc.GetItems()[3].m_nOp, ITEM_STATE_NO_STRINGS);
+  EXPECT_EQ(doc.FindTypePosition("B_", false), 3);
+  Bytes out;
+  ASSERT_TRUE(doc.SaveToBytes(out));
+  CsfTable back;
+  ASSERT_EQ(ReadCsf(out, back), CSF_OK);
+  // Read back without the edit-information label: B_3 is the third item.
+  EXPECT_EQ(back.items[2].m_strName, "B_3");
+  EXPECT_EQ(back.items[2].m_nOp, ITEM_STATE_NO_STRINGS) << "still written without strings";
+}
+
+TEST_F(DocTest, DeleteTheLastItemAndUndoAppendsItAgain) {
+  Load(kTable, 0);
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 5, ITEM_DELETE)), 0);
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 2) << "the type's last position follows its items";
+  int code = 0;
+  EXPECT_EQ(doc.Undo(code), "A:5");
+  EXPECT_EQ(doc.GetItems()[5].m_strName, "A:5");
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 5);
+}
+
+TEST_F(DocTest, DeleteBeforeAnotherTypesLastItemDoesNotMoveItOntoAStranger) {
+  Load({{"A:1", {"a"}}, {"B:1", {"b"}}, {"A:2", {"a"}}, {"B:2", {"b"}}}, 0);
+  // Delete A:2 (position 3), the last of A:, right after B:1.
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 3, ITEM_DELETE)), 0);
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 1);
+  EXPECT_EQ(doc.FindTypePosition("B:", false), 3);
+  int code = 0;
+  doc.Undo(code);
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 3);
+  EXPECT_EQ(doc.FindTypePosition("B:", false), 4);
+  EXPECT_EQ(Types(doc), TypesFromItems(doc));
+}
+
+TEST_F(DocTest, InsertAfterTheLastItemOfItsType) {
+  Load(kTable, 0);
+  EXPECT_EQ(doc.ApplyItemOp(NewItem("a:new", "v", ITEM_INSERT, 99)), 6);
+  EXPECT_EQ(doc.GetItems()[6].m_strName, "a:new");
+  EXPECT_EQ(doc.GetItems()[6].m_nPos, 6);
+  EXPECT_EQ(doc.GetItems()[6].m_nOp, ITEM_INSERT);
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 6);
+
+  int code = 0;
+  EXPECT_EQ(doc.Undo(code), "A:5") << "the type's last item is selected";
+  EXPECT_EQ(code, ITEM_INSERT);
+  EXPECT_EQ(doc.GetItemCount(), 6);
+  code = 0;
+  EXPECT_EQ(doc.Redo(code), "a:new");
+  EXPECT_EQ(code, ITEM_INSERT);
+  EXPECT_EQ(doc.GetItems()[6].m_strName, "a:new");
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 6);
+
+  EXPECT_EQ(doc.ApplyItemOp(NewItem("B_new", "v", ITEM_INSERT)), 4);
+  EXPECT_EQ(doc.GetItems()[7].m_nPos, 7);
+  EXPECT_EQ(doc.FindTypePosition("A:", false), 7);
+  EXPECT_EQ(Types(doc), TypesFromItems(doc));
+}
+
+TEST_F(DocTest, AppendUndoRedo) {
+  Load(kTable, 0);
+  CResItem r = NewItem("N:new", "", ITEM_APPEND, doc.GetItemCount());
+  EXPECT_EQ(doc.ApplyItemOp(r), 0);
+  EXPECT_EQ(doc.FindTypePosition("N:", false), 6);
+  int code = 0;
+  EXPECT_EQ(doc.Undo(code), std::nullopt);
+  EXPECT_EQ(code, ITEM_APPEND);
+  EXPECT_EQ(doc.FindTypePosition("N:", false), -1);
+  EXPECT_EQ(doc.Redo(code), "N:new");
+  EXPECT_TRUE(doc.CanUndo());
+  EXPECT_FALSE(doc.CanRedo());
+  EXPECT_EQ(doc.FindTypePosition("N:", false), 6);
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(DocTest, RedoOfADeleteThatEmptiedItsTypeSaysSo) {
+  Load(kTable, 0);
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 4, ITEM_DELETE)), 0);  // C, the last of its type
+  int code = 0;
+  doc.Undo(code);
+  EXPECT_EQ(doc.Redo(code), std::nullopt);
+  EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{OpError(23)}));
+  EXPECT_EQ(doc.GetItemCount(), 5) << "the redo is done";
+}
+
+TEST_F(DocTest, AnAppliedRequestEmptiesTheRedoStack) {
+  Load(kTable, 0);
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 1, ITEM_DELETE)), 0);
+  int code = 0;
+  doc.Undo(code);
+  ASSERT_TRUE(doc.CanRedo());
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 1, ITEM_MODIFY)), 0);
+  EXPECT_FALSE(doc.CanRedo());
+  code = 0;
+  EXPECT_EQ(doc.Redo(code), std::nullopt);
+  EXPECT_EQ(code, 0) << "nothing to redo leaves the code alone";
+}
+
+TEST_F(DocTest, ModifiedMarkFollowsChangesAndSaves) {
+  Load(kTable, 0);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.ApplyItemOp(Request(doc, 1, ITEM_MODIFY)), 0);
+  EXPECT_TRUE(doc.IsModified());
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_doc_modified";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(doc.OnSaveDocument((dir / "t.csf").string()));
+  EXPECT_FALSE(doc.IsModified());
+  int code = 0;
+  doc.Undo(code);
+  EXPECT_TRUE(doc.IsModified());
+  doc.SetModifiedFlag(false);
+  doc.Redo(code);
+  EXPECT_TRUE(doc.IsModified());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DocTest, OpenFailuresShowWhyAndKeepTheDocument) {
+  Load(kTable, 0);
+  const auto items = doc.GetItems();
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_doc_open";
+  std::filesystem::create_directories(dir);
+  const auto empty = (dir / "empty.csf").string();
+  ASSERT_TRUE(WriteFileAtomic(empty, {}));
+  EXPECT_FALSE(doc.OnOpenDocument(empty));
+  EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
+                             "程序不能识别该文件的格式或内容，载入失败！错误代码：[C0001] 。"}));
+  EXPECT_EQ(doc.GetItems(), items);
+
+  EXPECT_FALSE(doc.OnOpenDocument((dir / "missing.csf").string()));
+  const auto texts = TakeBoxes();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("missing.csf"), std::string::npos);
+  EXPECT_EQ(doc.GetItems(), items);
+  ASSERT_EQ(boxes.shown.size(), 0u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DocTest, LoadErrorsUseTheApplicationBox) {
+  EXPECT_FALSE(doc.LoadFromBytes(tvltest::CsfBuilder().Label("A:a", 1).Build()));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "程序不能识别该文件的格式或内容，载入失败！错误代码：[C0004] 。");
+  EXPECT_EQ(boxes.shown[0].caption, "TVLResEditor");
+  EXPECT_EQ(boxes.shown[0].icon, MbIcon::Error);
+  EXPECT_EQ(boxes.shown[0].buttons, MbButtons::Ok);
+  EXPECT_FALSE(doc.IsLoaded());
+  EXPECT_EQ(doc.GetItemCount(), 0);
+}
+
+TEST_F(DocTest, SavedFileReadsBackAndRefusedSaveKeepsTheOldFile) {
+  Load(kTable, 2);
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_doc_save";
+  std::filesystem::create_directories(dir);
+  const auto path = (dir / "t.csf").string();
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(path, saved));
+  CsfTable back;
+  ASSERT_EQ(ReadCsf(saved, back), CSF_OK);
+  std::vector<CResItem> expected = doc.GetItems();
+  ASSERT_EQ(expected[2].m_strName, kEditInfoLabel);
+  expected.erase(expected.begin() + 2);
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i].m_nPos = static_cast<int>(i);
+  EXPECT_EQ(back.items, expected);
+
+  CResItem big = NewItem("A:" + std::string(300, 'x'), "v", ITEM_INSERT);
+  ASSERT_EQ(doc.ApplyItemOp(big), 6);
+  EXPECT_FALSE(doc.OnSaveDocument(path));
+  const auto texts = TakeBoxes();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("A:xxxx"), std::string::npos) << texts[0];
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(path, after));
+  EXPECT_TRUE(after == saved);
+  EXPECT_TRUE(doc.IsModified());
+
+  EXPECT_FALSE(doc.OnSaveDocument((dir / "no-such-dir" / "t.csf").string()));
+  EXPECT_EQ(TakeBoxes().size(), 1u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DocTest, NewTableIsEmptyVersionThree) {
+  Load(kTable, 0);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(doc.GetItemCount(), 0);
+  EXPECT_TRUE(doc.GetTypes().empty());
+  EXPECT_FALSE(doc.IsLoaded());
+  EXPECT_EQ(doc.GetVersion(), 3);
+  Bytes out;
+  ASSERT_TRUE(doc.SaveToBytes(out));
+  EXPECT_EQ(out.size(), kCsfHeaderSize);
+}
+
+TEST(DocumentMessages, OperationErrorFormat) {
+  RecordingMessageBoxes boxes;
+  ScopedMessageBoxService scoped(&boxes);
+  CTVLResEditorDoc::ShowOperationError(1, "M");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "当前操作失败！错误代码：[M0001] 。");
+  EXPECT_EQ(boxes.shown[0].caption, "TVLResEditor");
+  EXPECT_EQ(boxes.shown[0].icon, MbIcon::Error);
+}
+
+// Random requests, then undo to the start and redo to the end: every state on the way back and
+// forth equals the one recorded when the request was applied.
+struct State {
+  std::vector<CResItem> items;
+  std::map<std::string, int> types;
+  bool operator==(const State&) const = default;
+};
+
+State Snapshot(const CTVLResEditorDoc& doc) { return {doc.GetItems(), Types(doc)}; }
+
+// The state equals the recorded one. An item that undo brought back after a delete carries the
+// delete's code in place of its earlier code for a label with strings; a label without strings
+// must stay one.
+void ExpectState(const CTVLResEditorDoc& doc, const State& expected, const std::string& where) {
+  ASSERT_EQ(Types(doc), expected.types) << where;
+  ASSERT_EQ(doc.GetItemCount(), static_cast<int>(expected.items.size())) << where;
+  for (std::size_t i = 0; i < expected.items.size(); ++i) {
+    CResItem item = doc.GetItems()[i];
+    const bool restored = item.m_nOp == ITEM_DELETE || item.m_nOp == ITEM_DELETE_TYPE;
+    if (restored && expected.items[i].m_nOp != ITEM_STATE_NO_STRINGS)
+      item.m_nOp = expected.items[i].m_nOp;
+    ASSERT_EQ(item, expected.items[i]) << where << ", item " << i;
+  }
+}
+
+class RandomEdits : public DocTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomEdits, UndoToTheStartAndRedoToTheEndReproduceEveryState) {
+  Load({{"A:1", {"a1"}},
+        {"B_1", {}},
+        {"A:2", {"a2", "a2b"}},
+        {"Plain", {"p"}},
+        {"Other:1", {"o"}},
+        {"b_2", {"b2"}},
+        {"A:3", {"a3"}}},
+       3);
+  std::mt19937 rng(GetParam());
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> names = {"A:", "a:", "B_", "C:", "Other:", "", "d_", "E:"};
+  int serial = 0;
+  auto fresh = [&] { return names[pick(static_cast<int>(names.size()))] + "n" + std::to_string(serial++); };
+
+  std::vector<State> states{Snapshot(doc)};
+  for (int step = 0; step < 80; ++step) {
+    const int count = doc.GetItemCount();
+    const int pos = count > 0 ? pick(count) : 0;
+    CResItem r;
+    switch (pick(8)) {
+      case 0:
+      case 1: {
+        if (count == 0) continue;
+        r = Request(doc, pos, ITEM_MODIFY);
+        r.SetValue("v" + std::to_string(step), pick(3));
+        r.SetWide(pick(2), -1);
+        r.m_nCur = pick(r.GetValueCount());
+        if (pick(2)) r.m_strName = UpperCase(r.m_strName);
+        break;
+      }
+      case 2: {
+        if (count == 0) continue;
+        r = Request(doc, pos, ITEM_PASTE_CONTENT);
+        r.MoveValueFrom(r, 0);
+        r.m_nOp = ITEM_PASTE_CONTENT;
+        break;
+      }
+      case 3: {
+        if (count == 0) continue;
+        r = Request(doc, pos, ITEM_RENAME);
+        r.m_strName = fresh();
+        break;
+      }
+      case 4: {
+        if (count == 0) continue;
+        r = Request(doc, pos, pick(2) ? ITEM_DELETE : ITEM_DELETE_TYPE);
+        break;
+      }
+      case 5: {
+        if (count == 0) continue;
+        // Into the type of an existing item.
+        r = NewItem(std::string(ItemType(doc.GetItems()[pos].m_strName)) + "i" + std::to_string(serial++),
+                    "new", ITEM_INSERT);
+        break;
+      }
+      case 6:
+        r = NewItem(fresh(), "app", ITEM_APPEND, count);
+        break;
+      case 7: {
+        if (count == 0) continue;
+        // A request the document refuses: nothing may change.
+        r = Request(doc, pos, ITEM_MODIFY);
+        r.m_strName += "?";
+        const State before = Snapshot(doc);
+        EXPECT_EQ(doc.ApplyItemOp(r), -1);
+        EXPECT_EQ(Snapshot(doc), before);
+        continue;
+      }
+    }
+    ASSERT_GE(doc.ApplyItemOp(r), 0) << "step " << step;
+    states.push_back(Snapshot(doc));
+    ASSERT_EQ(Types(doc), TypesFromItems(doc)) << "step " << step;
+    for (int i = 0; i < doc.GetItemCount(); ++i) ASSERT_EQ(doc.GetItems()[i].m_nPos, i);
+  }
+  TakeBoxes();
+
+  for (std::size_t k = states.size() - 1; k > 0; --k) {
+    int code = 0;
+    doc.Undo(code);
+    ASSERT_NE(code, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectState(doc, states[k - 1], "undo to state " + std::to_string(k - 1)));
+  }
+  EXPECT_FALSE(doc.CanUndo());
+  for (std::size_t k = 1; k < states.size(); ++k) {
+    int code = 0;
+    doc.Redo(code);
+    ASSERT_NE(code, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectState(doc, states[k], "redo to state " + std::to_string(k)));
+  }
+  EXPECT_FALSE(doc.CanRedo());
+  for (const auto& text : TakeBoxes()) {
+    EXPECT_NE(text, OpError(11));
+    EXPECT_NE(text, OpError(14));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Range(1u, 41u));
+
+}  // namespace
+}  // namespace tvl

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "csf/resource_doc.h"
+#include "tests/csf/doc_fixture.h"
+
+namespace tvl {
+namespace {
+
+using tvltest::DocTest;
+using tvltest::ToBytes;
+
+const std::string kHeader =
+    ";==================================================================\r\n"
+    "; 本文件由Tavrel语言编辑器生成，请勿更改文件结构，你可以修改内容，\r\n"
+    "; 但不能增删项目！如果需要繁简转换，请使用WORD2000以上版本。\r\n"
+    ";==================================================================\r\n"
+    "\r\n";
+
+// Edit information at position 1.
+const std::vector<tvltest::Label> kTable = {
+    {"A:1", {"a\nb", "x\r\ny", "p\r\r\nq", ""}},
+    {"B_2", {}},
+    {"C", {"lone\rcr", "中文"}},
+};
+
+TEST_F(DocTest, ExportWritesOneLinePerValue) {
+  Load(kTable, 1);
+  const std::string text = doc.ExportTextBytes();
+  EXPECT_EQ(text, kHeader +
+                      "0000000000a[TVL_RES]b\r\n"
+                      "0000000001x[TVL_RES]y\r\n"
+                      "0000000002p[TVL_RES]q\r\n"
+                      "0000000003\r\n"
+                      "0000020000\r\n"
+                      "0000030000lone\rcr\r\n"
+                      "0000030001中文\r\n");
+}
+
+TEST_F(DocTest, ExportThenImportBringsTheValuesBack) {
+  Load(kTable, 1);
+  const std::string exported = doc.ExportTextBytes();
+  for (int pos : {0, 3}) {
+    CResItem r = doc.GetItems()[pos];
+    for (int i = 0; i < r.GetValueCount(); ++i) {
+      r.SetValue("changed", i);
+      r.SetWide(0, i);
+    }
+    r.m_nOp = ITEM_MODIFY;
+    ASSERT_EQ(doc.ApplyItemOp(r), 0);
+  }
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(exported)));
+  const CResItem& a = doc.GetItems()[0];
+  // A CR LF pair comes back as LF alone.
+  EXPECT_EQ(a.m_aValues, (std::vector<std::string>{"a\nb", "x\ny", "p\nq", ""}));
+  EXPECT_EQ(a.m_aWide, (std::vector<std::uint32_t>{0, 0, 0, 0}));
+  const CResItem& c = doc.GetItems()[3];
+  EXPECT_EQ(c.m_aValues, (std::vector<std::string>{"lone\rcr", "中文"}));
+  EXPECT_EQ(c.m_aWide, (std::vector<std::uint32_t>{1, 1})) << "recomputed for changed values";
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(DocTest, ImportReadsLinesAsTheExportWritesThem) {
+  Load({{"A:1", {"one", "two"}}, {"A:2", {"é", "x"}}, {"A:3", {"keep"}}}, 0);
+  // Items: 0 edit information, 1 A:1, 2 A:2, 3 A:3.
+  doc.SetCurrentValue(2, 1);
+  const std::string text =
+      "; a comment\r\n"
+      "   ; an indented comment\r\n"
+      "\r\n"
+      "   \t\r\n"
+      "0000010007last[TVL_RES]line\r\n"  // index past the end: the last value
+      "  0000020000é\r\n"                 // leading blanks go; same text: flag kept
+      "000002-001cur\r\n"                 // -1: the current value
+      "0000030000a\r[TVL_RES]b\n"         // the first CR LF pair made goes
+      "0000000000";                       // no text: empty value, no line end at the end
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(text)));
+  EXPECT_EQ(doc.GetItems()[1].m_aValues, (std::vector<std::string>{"one", "last\nline"}));
+  EXPECT_EQ(doc.GetItems()[2].m_aValues, (std::vector<std::string>{"é", "cur"}));
+  EXPECT_EQ(doc.GetItems()[2].m_aWide, (std::vector<std::uint32_t>{0, 0}));
+  EXPECT_EQ(doc.GetItems()[3].m_aValues, (std::vector<std::string>{"ab"}));
+  EXPECT_EQ(doc.GetItems()[0].m_aValues, (std::vector<std::string>{"", "3.00"}));
+  EXPECT_EQ(doc.GetItems()[0].m_aWide[0], 0u);
+}
+
+TEST_F(DocTest, WideFlagOfChangedValuesFollowsTheNormalisersRule) {
+  Load({{"A:1", {"a", "b", "c", "d"}}}, 0);
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000010000中\r\n0000010001x\ty\r\n"
+                                          "0000010002l\r[TVL_RES]f\r\n0000010003line[TVL_RES]feed\r\n")));
+  EXPECT_EQ(doc.GetItems()[1].m_aWide, (std::vector<std::uint32_t>{1, 1, 0, 0}));
+  EXPECT_EQ(doc.GetItems()[1].m_aValues[2], "lf");
+}
+
+TEST_F(DocTest, ABadLineStopsTheWholeImport) {
+  Load({{"A:1", {"one", "two"}}, {"A:2", {"x"}}}, 0);
+  const auto items = doc.GetItems();
+  const std::string good = "0000010000new\r\n";
+  const char* bad[] = {
+      "0000030000x",       // position = item count
+      "9999990000x",       // far past the end
+      "000002-002x",       // index below -1
+      "00000a0000x",       // not digits
+      "0000010 00x",       // a blank among the digits
+      "-000010000x",       // a sign in the position
+      "000001000",         // fewer than ten characters
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(doc.ImportTextBytes(ToBytes(good + line + "\r\n" + good)));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{OpError(17)}));
+    EXPECT_EQ(doc.GetItems(), items) << "not even the lines before it";
+    EXPECT_FALSE(doc.IsModified());
+  }
+}
+
+TEST_F(DocTest, ImportLeavesUndoAndRedoAlone) {
+  Load({{"A:1", {"one"}}, {"A:2", {"two"}}, {"A:3", {"three"}}}, 0);
+  CResItem r = doc.GetItems()[3];
+  r.SetValue("edited", 0);
+  r.m_nOp = ITEM_MODIFY;
+  ASSERT_EQ(doc.ApplyItemOp(r), 0);
+  ASSERT_EQ(doc.ApplyItemOp([&] {
+              CResItem d = doc.GetItems()[2];
+              d.m_nOp = ITEM_DELETE;
+              return d;
+            }()),
+            0);
+  int code = 0;
+  doc.Undo(code);  // the delete
+  ASSERT_TRUE(doc.CanRedo());
+  doc.SetModifiedFlag(false);
+
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000010000imported\r\n")));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(doc.CanUndo());
+  EXPECT_TRUE(doc.CanRedo());
+  code = 0;
+  EXPECT_EQ(doc.Undo(code), "A:3");
+  EXPECT_EQ(code, ITEM_MODIFY) << "the undo undoes the edit made before the import";
+  EXPECT_EQ(doc.GetItems()[3].m_aValues[0], "three");
+  EXPECT_EQ(doc.GetItems()[1].m_aValues[0], "imported");
+}
+
+TEST_F(DocTest, ImportReadsUtf8Utf16AndTheLegacyCodePage) {
+  const std::string line = "0000010000中文\r\n";
+  std::u16string units;
+  ASSERT_TRUE(Utf8ToUtf16(line, units));
+  std::string le = "\xFF\xFE", be = "\xFE\xFF";
+  for (char16_t u : units) {
+    le += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    be += {static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
+  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", line},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + line},
+      {"UTF-16LE", le},
+      {"UTF-16BE", be},
+      {"code page 936", "0000010000\xD6\xD0\xCE\xC4\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load({{"A:1", {"x"}}}, 0);
+    ASSERT_TRUE(doc.ImportTextBytes(ToBytes(c.bytes)));
+    EXPECT_EQ(doc.GetItems()[1].m_aValues[0], "中文");
+  }
+  Load({{"A:1", {"x"}}}, 0);
+  EXPECT_FALSE(doc.ImportTextBytes(ToBytes("0000010000\xFF\xFF\r\n"), "in.txt"));
+  const auto texts = TakeBoxes();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("in.txt"), std::string::npos);
+  EXPECT_EQ(doc.GetItems()[1].m_aValues[0], "x");
+}
+
+TEST_F(DocTest, ALoneSurrogateSurvivesExportAndImport) {
+  Load({{"A:1", {"x"}}}, 0);
+  CResItem r = doc.GetItems()[1];
+  r.SetValue("a\xED\xA0\x80" "b", 0);  // a b with a lone U+D800 between, as the reader keeps it
+  r.m_nOp = ITEM_MODIFY;
+  ASSERT_EQ(doc.ApplyItemOp(r), 0);
+  const std::string exported = doc.ExportTextBytes();
+  r.SetValue("changed", 0);
+  ASSERT_EQ(doc.ApplyItemOp(r), 0);
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(exported)));
+  EXPECT_EQ(doc.GetItems()[1].m_aValues[0], "a\xED\xA0\x80" "b");
+}
+
+TEST_F(DocTest, ExportAndImportThroughFiles) {
+  Load(kTable, 1);
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_text_files";
+  std::filesystem::create_directories(dir);
+  const auto path = (dir / "values.txt").string();
+  ASSERT_TRUE(doc.ExportText(path));
+  Bytes written;
+  ASSERT_TRUE(ReadWholeFile(path, written));
+  EXPECT_EQ(tvltest::ToString(written), doc.ExportTextBytes());
+  EXPECT_TRUE(doc.ImportText(path));
+  EXPECT_TRUE(TakeBoxes().empty());
+
+  EXPECT_FALSE(doc.ImportText((dir / "missing.txt").string()));
+  EXPECT_FALSE(doc.ExportText((dir / "no-such-dir" / "v.txt").string()));
+  EXPECT_EQ(TakeBoxes().size(), 2u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tvl
