@@ -1,0 +1,3 @@
+tvl_bench(compare_bench
+  SOURCES bench/compare_tables.cpp
+  MODULES compare)

@@ -1,0 +1,332 @@
+#include "compare/compare_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compare/compare_engine.h"
+#include "compare/csd_file.h"
+#include "csf/csf_file.h"
+#include "csf/resource_doc.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+#include "tests/common/samples.h"
+
+namespace tvl {
+namespace {
+
+namespace fs = std::filesystem;
+
+CResItem Label(std::string name, std::vector<std::string> values) {
+  CResItem item;
+  item.m_strName = std::move(name);
+  item.m_nOp = 1;
+  for (auto& v : values) item.AppendValue(v, "", 0);
+  return item;
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteText(const fs::path& p, std::string_view text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+void WriteTable(const fs::path& p, const std::vector<CResItem>& items) {
+  Bytes bytes;
+  ASSERT_TRUE(WriteCsf(items, CsfHeader{}, bytes));
+  WriteText(p, std::string(bytes.begin(), bytes.end()));
+}
+
+class RecordingView : public ICompareView {
+ public:
+  void BeginCompare() override { events.push_back("begin"); }
+  void SetCompareProgress(int percent, const std::string& text) override {
+    events.push_back(std::to_string(percent) + " " + text);
+  }
+  void EndCompare() override { events.push_back("end"); }
+  std::vector<std::string> events;
+};
+
+class NotATable : public Document {
+ public:
+  bool OnOpenDocument(const std::string&) override { return true; }
+  bool OnSaveDocument(const std::string&) override { return true; }
+};
+
+class CompareRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tvl_compare_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteTable(dir_ / "std.csf", {Label("GUI:OK", {"OK"}), Label("GUI:Gone", {"a", "b"}),
+                                  Label("NAME_Tank", {"Tank"})});
+    WriteTable(dir_ / "tgt.csf", {Label("gui:ok", {"Okay"}), Label("NAME_Tank", {"Tank", "2"}),
+                                  Label("New", {"n"})});
+    request_.standardPath = Path("std.csf");
+    request_.targetPath = Path("tgt.csf");
+    request_.reportPath = Path("Ra2csrpt.txt");
+    request_.importPath = Path("Ra2csimp.csd");
+    request_.writeImportFile = true;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // The application's open: one document per path, loaded once, kept open.
+  DocumentOpener Opener() {
+    return [this](const std::string& path) -> Document* {
+      ++opens_;
+      auto& doc = docs_[path];
+      if (!doc) {
+        auto fresh = std::make_unique<CTVLResEditorDoc>();
+        if (!fresh->OnOpenDocument(path)) return nullptr;
+        doc = std::move(fresh);
+      }
+      return doc.get();
+    };
+  }
+
+  std::vector<std::string> DirEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  CompareRequest request_;
+  std::map<std::string, std::unique_ptr<Document>> docs_;
+  int opens_ = 0;
+  RecordingMessageBoxes boxes_;
+  ScopedMessageBoxService scope_{&boxes_};
+};
+
+TEST_F(CompareRun, WritesBothOutputsAndShowsTheSummary) {
+  RecordingView view;
+  ASSERT_EQ(RunCompare(request_, Opener(), &view), CompareOutcome::Done);
+
+  EXPECT_EQ(ReadText(dir_ / "Ra2csrpt.txt"),
+            "异值项目：gui:ok - 0000\r\n"
+            "缺少项目：GUI:Gone - 0000\r\n"
+            "缺少项目：GUI:Gone - 0001\r\n"
+            "新建项目：NAME_Tank - 0001\r\n"
+            "新建项目：New - 0000\r\n");
+  std::vector<ImportItem> records;
+  const std::string csd = ReadText(dir_ / "Ra2csimp.csd");
+  ASSERT_EQ(ParseImportFile(AsBytes(csd), records), CsdStatus::Ok);
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0].strLabel, "gui:ok");
+  EXPECT_EQ(records[0].strValue, "Okay");
+  EXPECT_EQ(records[2].strValue, "b");
+  EXPECT_EQ(records[4].nKind, IMPORT_ADDED);
+  EXPECT_EQ(csd[7], 5);
+
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0],
+            (MessageBoxRequest{"文件比较完成！\n\n新增项目   2 个，\n缺少项目   2 个，\n异值项目   1 个。",
+                               "信息", MbIcon::Information, MbButtons::Ok}));
+  // Each table holds its edit-information label besides its three labels: 4 standard labels.
+  EXPECT_EQ(view.events, (std::vector<std::string>{"begin", "25 完成 25%：", "50 完成 50%：",
+                                                   "75 完成 75%：", "100 完成100%：", "end"}));
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf",
+                                                    "tgt.csf"}));
+}
+
+TEST_F(CompareRun, WithBothOutputsOffOnlyCounts) {
+  request_.writeReport = false;
+  request_.writeImportFile = false;
+  ASSERT_EQ(RunCompare(request_, Opener()), CompareOutcome::Done);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text,
+            "文件比较完成！\n\n新增项目   2 个，\n缺少项目   2 个，\n异值项目   1 个。");
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"std.csf", "tgt.csf"}));
+}
+
+TEST_F(CompareRun, RefusesAnOutputThatIsACompetingFile) {
+  fs::create_directories(dir_ / "sub");
+  fs::create_symlink(dir_ / "tgt.csf", dir_ / "link.csf");
+  struct Case {
+    const char* what;
+    std::string report, import;
+    bool writeImport;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"report over the standard, spelled another way", Path("sub/../std.csf"), Path("i.csd"),
+       true, Path("sub/../std.csf")},
+      {"import file over the target through a link", Path("r.txt"), Path("link.csf"), true,
+       Path("link.csf")},
+      {"import file over the report, neither existing", Path("out.txt"), Path("./sub/../out.txt"),
+       true, Path("./sub/../out.txt")},
+  };
+  WriteText(dir_ / "i.csd", "earlier");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.shown.clear();
+    request_.reportPath = c.report;
+    request_.importPath = c.import;
+    request_.writeImportFile = c.writeImport;
+    EXPECT_EQ(RunCompare(request_, Opener()), CompareOutcome::OutputClash);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text,
+              "输出文件 " + c.named + " 与进行比较的文件或另一个输出文件是同一个文件，请另选文件名！");
+    EXPECT_EQ(boxes_.shown[0].caption, "信息");
+    EXPECT_EQ(boxes_.shown[0].icon, MbIcon::Information);
+  }
+  EXPECT_EQ(opens_, 0);
+  EXPECT_EQ(ReadText(dir_ / "i.csd"), "earlier");
+  EXPECT_EQ(DirEntries(),
+            (std::vector<std::string>{"i.csd", "link.csf", "std.csf", "sub", "tgt.csf"}));
+
+  // An output that is switched off is not checked.
+  boxes_.shown.clear();
+  request_.reportPath = Path("r.txt");
+  request_.importPath = Path("std.csf");
+  request_.writeImportFile = false;
+  EXPECT_EQ(RunCompare(request_, Opener()), CompareOutcome::Done);
+}
+
+TEST_F(CompareRun, AnOutputThatCannotBeCreatedStopsBeforeOpening) {
+  WriteText(dir_ / "Ra2csrpt.txt", "earlier report");
+  fs::create_directories(dir_ / "folder");
+  for (const std::string& bad : {Path("missing/Ra2csimp.csd"), Path("folder")}) {
+    SCOPED_TRACE(bad);
+    boxes_.shown.clear();
+    request_.importPath = bad;
+    EXPECT_EQ(RunCompare(request_, Opener()), CompareOutcome::CannotCreate);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0], (MessageBoxRequest{"Exception Error No. 007", "TVLResEditor",
+                                                  MbIcon::None, MbButtons::Ok}));
+  }
+  EXPECT_EQ(opens_, 0);
+  EXPECT_EQ(ReadText(dir_ / "Ra2csrpt.txt"), "earlier report");
+  EXPECT_EQ(DirEntries(),
+            (std::vector<std::string>{"Ra2csrpt.txt", "folder", "std.csf", "tgt.csf"}));
+}
+
+TEST_F(CompareRun, ATableThatDoesNotOpenKeepsEarlierOutputs) {
+  WriteText(dir_ / "Ra2csrpt.txt", "earlier report");
+  WriteText(dir_ / "bad.csf", "not a table");
+  NotATable text;
+  struct Case {
+    const char* what;
+    std::string target;
+    DocumentOpener open;
+  };
+  const Case cases[] = {
+      {"the target fails to load", Path("bad.csf"), Opener()},
+      {"the target is another kind of document", Path("tgt.csf"),
+       [&](const std::string& p) -> Document* {
+         return p == request_.targetPath ? static_cast<Document*>(&text) : Opener()(p);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.shown.clear();
+    request_.targetPath = c.target;
+    EXPECT_EQ(RunCompare(request_, c.open), CompareOutcome::OpenFailed);
+    // A table that fails to load says so first (its loader's message), then the compare.
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_EQ(boxes_.shown.back(),
+              (MessageBoxRequest{"存取指定文档失败，比较操作不能继续！", "错误", MbIcon::Error,
+                                 MbButtons::Ok}));
+  }
+  EXPECT_EQ(ReadText(dir_ / "Ra2csrpt.txt"), "earlier report");
+  EXPECT_EQ(DirEntries(),
+            (std::vector<std::string>{"Ra2csrpt.txt", "bad.csf", "std.csf", "tgt.csf"}));
+}
+
+TEST_F(CompareRun, AnEmptyStandardTableIsAnOperationError) {
+  CTVLResEditorDoc empty;
+  ASSERT_TRUE(empty.OnNewDocument());
+  auto open = [&](const std::string& p) -> Document* {
+    return p == request_.standardPath ? &empty : Opener()(p);
+  };
+  RecordingView view;
+  EXPECT_EQ(RunCompare(request_, open, &view), CompareOutcome::EmptyStandard);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0], (MessageBoxRequest{"当前操作失败！错误代码：[M0001] 。", "TVLResEditor",
+                                                MbIcon::Error, MbButtons::Ok}));
+  EXPECT_TRUE(view.events.empty());
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"std.csf", "tgt.csf"}));
+}
+
+TEST_F(CompareRun, AFailedWriteShowsTheErrorAndNoSummary) {
+  WriteText(dir_ / "Ra2csimp.csd", "earlier import file");
+  // The report's place is taken by a folder once the outputs are open, so it cannot be replaced.
+  auto open = [&](const std::string& p) -> Document* {
+    fs::create_directories(dir_ / "Ra2csrpt.txt" / "in the way");
+    return Opener()(p);
+  };
+  RecordingView view;
+  EXPECT_EQ(RunCompare(request_, open, &view), CompareOutcome::WriteFailed);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Exception Error No. 007");
+  EXPECT_EQ(view.events.front(), "begin");
+  EXPECT_EQ(view.events.back(), "end");
+  EXPECT_EQ(ReadText(dir_ / "Ra2csimp.csd"), "earlier import file");
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf",
+                                                    "tgt.csf"}));
+}
+
+// Two real tables with the same labels in two languages.
+TEST(CompareSamples, LauncherTablesInTwoLanguages) {
+  const fs::path dir = tvltest::SamplesDir() / "csf";
+  const fs::path hant = dir / "launcher_zh_hant.csf", ru = dir / "launcher_ru.csf";
+  if (!fs::exists(hant) || !fs::exists(ru)) GTEST_SKIP() << "samples not found in " << dir;
+
+  CTVLResEditorDoc standard, target;
+  ASSERT_TRUE(standard.OnOpenDocument(hant.string()));
+  ASSERT_TRUE(target.OnOpenDocument(ru.string()));
+  // The same labels on both sides (letter case aside), each table with its edit-information
+  // label: every label pairs up, so no label is missing or added as a whole.
+  auto names = [](const CTVLResEditorDoc& doc) {
+    std::vector<std::string> n;
+    for (const auto& item : doc.GetItems()) n.push_back(FoldCase(item.m_strName));
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  ASSERT_EQ(standard.GetItemCount(), 109);
+  ASSERT_EQ(names(standard), names(target));
+  const CompareResult r = CompareTables(standard.GetItems(), target.GetItems());
+  // Each label has one value in both languages, and all but one of them differ.
+  EXPECT_EQ(r.counts, (CompareCounts{0, 0, 107}));
+
+  const fs::path out = fs::temp_directory_path() / "tvl_compare_samples";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  RecordingMessageBoxes boxes;
+  ScopedMessageBoxService scope(&boxes);
+  CompareRequest req{hant.string(), ru.string(), true, (out / "r.txt").string(), true,
+                     (out / "i.csd").string()};
+  auto open = [&](const std::string& p) -> Document* { return p == req.standardPath ? &standard : &target; };
+  ASSERT_EQ(RunCompare(req, open), CompareOutcome::Done);
+
+  std::vector<ImportItem> back;
+  const std::string csd = ReadText(out / "i.csd");
+  ASSERT_EQ(ParseImportFile(AsBytes(csd), back), CsdStatus::Ok);
+  std::vector<ImportItem> written;
+  for (const auto& d : r.differences) written.push_back(MakeImportItem(d));
+  EXPECT_EQ(back, written);
+  EXPECT_EQ(static_cast<int>(back.size()), r.counts.Total());
+  std::string report = ReadText(out / "r.txt");
+  EXPECT_EQ(static_cast<int>(std::count(report.begin(), report.end(), '\n')), r.counts.Total());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, CompareSummaryText(r.counts));
+  fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace tvl

@@ -1,0 +1,265 @@
+#include "compare/csd_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/resources.h"
+
+namespace tvl {
+namespace {
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes Str(std::string_view s) { return {s.begin(), s.end()}; }
+
+Bytes Header(std::uint8_t format, std::uint8_t countLow, std::uint8_t countHigh) {
+  return {0x20, 0x44, 0x53, 0x43, format, 0, 0, countLow, countHigh, 0, 0, 0};
+}
+
+Bytes U32(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+
+// A record with short strings, as the bytes the format prescribes.
+Bytes Record(std::uint32_t kind, std::string_view label, std::uint32_t index, std::uint32_t wide,
+             std::string_view value, std::string_view extra) {
+  auto s = [](std::string_view t) {
+    Bytes b{static_cast<std::uint8_t>(t.size())};
+    b.insert(b.end(), t.begin(), t.end());
+    return b;
+  };
+  return Concat({U32(kind), s(label), U32(index), U32(wide), s(value), s(extra)});
+}
+
+ImportItem Item(int kind, std::string label, int index, int wide, std::string value,
+                std::string extra = {}) {
+  ImportItem it;
+  it.nKind = kind;
+  it.strLabel = std::move(label);
+  it.nIndex = index;
+  it.nWide = wide;
+  it.strValue = std::move(value);
+  it.strExtra = std::move(extra);
+  return it;
+}
+
+std::string LoadFailedM0002() {
+  return "程序不能识别该文件的格式或内容，载入失败！错误代码：[M0002] 。";
+}
+
+TEST(CsdFile, EmptyFileIsHeaderOnly) {
+  EXPECT_EQ(EncodeImportFile({}), Header(1, 0, 0));
+  std::vector<ImportItem> items{Item(0, "x", 0, 0, "y")};
+  EXPECT_EQ(ParseImportFile(Header(1, 0, 0), items), CsdStatus::Ok);
+  EXPECT_TRUE(items.empty());
+}
+
+TEST(CsdFile, ThreeRecordsGoldenBytes) {
+  const std::vector<ImportItem> records = {
+      Item(IMPORT_MISSING, "GUI:OK", 0, 0, "OK"),
+      Item(IMPORT_ADDED, "NAME_Tank", 2, 1, "坦克", "tank.wav"),
+      Item(IMPORT_DIFFERS, "Other", 1, 0, "a\nb"),
+  };
+  const Bytes expected = Concat({
+      Header(1, 3, 0),
+      Record(0, "GUI:OK", 0, 0, "OK", ""),
+      Record(1, "NAME_Tank", 2, 1, "坦克", "tank.wav"),
+      Record(2, "Other", 1, 0, "a\nb", ""),
+  });
+  const Bytes file = EncodeImportFile(records);
+  EXPECT_EQ(file, expected);
+
+  std::vector<ImportItem> back;
+  ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
+  EXPECT_EQ(back, records);
+}
+
+TEST(CsdFile, CountFieldHoldsTwoBase512Digits) {
+  struct Case {
+    std::size_t count;
+    std::uint8_t low, high;
+  };
+  // 600 = 1 * 512 + 88; 300 and 767 + 1 = 768 have a low digit above 255, which the field cannot
+  // hold, so it says 0.
+  for (const Case c : {Case{255, 255, 0}, Case{256, 0, 0}, Case{300, 0, 0}, Case{511, 0, 0},
+                       Case{512, 0, 1}, Case{600, 88, 1}, Case{767, 255, 1}, Case{768, 0, 0}}) {
+    SCOPED_TRACE(c.count);
+    CsdWriter writer;
+    for (std::size_t i = 0; i < c.count; ++i) writer.Add(IMPORT_ADDED, "L", static_cast<int>(i), 0, "v", "");
+    EXPECT_EQ(writer.Count(), c.count);
+    const Bytes file = writer.Finish();
+    EXPECT_EQ(file[4], 1);
+    EXPECT_EQ(file[7], c.low);
+    EXPECT_EQ(file[8], c.high);
+    // Our own files are read to their end, whatever the count field says.
+    std::vector<ImportItem> back;
+    ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
+    ASSERT_EQ(back.size(), c.count);
+    EXPECT_EQ(back.back().nIndex, static_cast<int>(c.count - 1));
+  }
+}
+
+TEST(CsdFile, StringLengthPrefixes) {
+  struct Case {
+    std::size_t length;
+    Bytes prefix;
+  };
+  const Case cases[] = {
+      {0, {0x00}},
+      {254, {0xFE}},
+      {255, {0xFF, 0xFF, 0x00}},
+      {300, {0xFF, 0x2C, 0x01}},
+      {65533, {0xFF, 0xFD, 0xFF}},
+      {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+      {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string text(c.length, 'x');
+    Bytes out;
+    AppendArchiveString(out, text);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(c.prefix.size())), c.prefix);
+    EXPECT_EQ(out.size(), c.prefix.size() + c.length);
+
+    // In a record, as the value: label "L", the value, an empty extra (one byte 0x00).
+    const ImportItem rec = Item(IMPORT_DIFFERS, "L", 0, 0, text);
+    const Bytes file = EncodeImportFile({rec});
+    const Bytes expected =
+        Concat({Header(1, 1, 0), U32(2), {0x01, 'L'}, U32(0), U32(0), out, {0x00}});
+    EXPECT_EQ(file, expected);
+    std::vector<ImportItem> back;
+    ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0], rec);
+  }
+}
+
+TEST(CsdFile, LongerLengthFormsThanNeededAreRead) {
+  // The old archive reader takes any form; "abc" with a u16 and with a u32 length.
+  const Bytes file = Concat({Header(1, 0, 0), U32(1), {0xFF, 0x01, 0x00, 'L'}, U32(0), U32(0),
+                             {0xFF, 0xFF, 0xFF, 0x03, 0, 0, 0, 'a', 'b', 'c'}, {0x00}});
+  std::vector<ImportItem> back;
+  ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0], Item(IMPORT_ADDED, "L", 0, 0, "abc"));
+}
+
+TEST(CsdFile, IndexAndWideFlagAreKeptAsRead) {
+  const std::vector<ImportItem> records = {Item(IMPORT_ADDED, "L", -1, 7, "v"),
+                                           Item(7, "M", 1000000, -2, "w")};
+  const Bytes file = EncodeImportFile(records);
+  // -1 goes out as the u32 0xFFFFFFFF.
+  EXPECT_EQ(Bytes(file.begin() + 12 + 4 + 2, file.begin() + 12 + 4 + 2 + 4), U32(0xFFFFFFFFu));
+  std::vector<ImportItem> back;
+  ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
+  EXPECT_EQ(back, records);
+}
+
+TEST(CsdFile, ValuesOfOurFilesAreUtf8AndNamesStayRawBytes) {
+  // A label and an extra value in the legacy code page stay bytes; the value is UTF-8.
+  const ImportItem rec = Item(IMPORT_DIFFERS, "GUI:\xD6\xD0", 0, 1, "中文\r\n", "\xB0\xA1");
+  std::vector<ImportItem> back;
+  ASSERT_EQ(ParseImportFile(EncodeImportFile({rec}), back), CsdStatus::Ok);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0], rec);
+}
+
+TEST(CsdFile, LegacyFilesKeepTheirCountAndCodePage) {
+  // Format byte 0: the count says how many records; what follows is ignored. Wide flag 0 means one
+  // byte per character (0xE9 is U+00E9), wide flag 1 the legacy code page (GBK).
+  const Bytes file = Concat({
+      Header(0, 2, 0),
+      Record(1, "GUI:\xD6\xD0", 0, 0, "caf\xE9", "\xB0\xA1"),
+      Record(2, "GUI:B", 3, 1, "\xD6\xD0\xCE\xC4", ""),
+      Record(0, "GUI:C", 0, 0, "ignored", ""),
+      Str("trailing bytes that are not a record"),
+  });
+  std::vector<ImportItem> back;
+  ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
+  const std::vector<ImportItem> expected = {
+      Item(IMPORT_ADDED, "GUI:\xD6\xD0", 0, 0, "café", "\xB0\xA1"),
+      Item(IMPORT_DIFFERS, "GUI:B", 3, 1, "中文"),
+  };
+  EXPECT_EQ(back, expected);
+}
+
+TEST(CsdFile, LegacyCountUsesBothDigitsAndAnyFormatByteButOne) {
+  // 513 records: low digit 1, high digit 1. Format byte 7 is not ours, so the file is legacy.
+  Bytes file = Header(7, 1, 1);
+  for (int i = 0; i < 514; ++i) {
+    const Bytes r = Record(1, "L", static_cast<std::uint32_t>(i), 0, "v", "");
+    file.insert(file.end(), r.begin(), r.end());
+  }
+  std::vector<ImportItem> back;
+  ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
+  ASSERT_EQ(back.size(), 513u);
+  EXPECT_EQ(back.back().nIndex, 512);
+}
+
+TEST(CsdFile, MalformedFilesAreRefusedWhole) {
+  const Bytes good = Record(1, "GUI:OK", 0, 0, "OK", "");
+  struct Case {
+    const char* what;
+    Bytes file;
+    CsdStatus status;
+  };
+  Bytes badSig = Header(1, 0, 0);
+  badSig[3] = 'D';
+  const Case cases[] = {
+      {"empty", {}, CsdStatus::BadHeader},
+      {"short header", Bytes{0x20, 0x44, 0x53, 0x43, 1, 0, 0, 0, 0, 0, 0}, CsdStatus::BadHeader},
+      {"signature", badSig, CsdStatus::BadHeader},
+      {"byte 5", Bytes{0x20, 0x44, 0x53, 0x43, 0, 1, 0, 0, 0, 0, 0, 0}, CsdStatus::BadHeader},
+      {"byte 6", Bytes{0x20, 0x44, 0x53, 0x43, 0, 0, 1, 0, 0, 0, 0, 0}, CsdStatus::BadHeader},
+      {"byte 9", Bytes{0x20, 0x44, 0x53, 0x43, 0, 0, 0, 0, 0, 1, 0, 0}, CsdStatus::BadHeader},
+      {"byte 11", Bytes{0x20, 0x44, 0x53, 0x43, 0, 0, 0, 0, 0, 0, 0, 1}, CsdStatus::BadHeader},
+      {"legacy count 2, one record", Concat({Header(0, 2, 0), good}), CsdStatus::BadRecord},
+      {"our file cut inside a record",
+       Concat({Header(1, 2, 0), good, Bytes(good.begin(), good.end() - 1)}), CsdStatus::BadRecord},
+      {"our file with a stray byte", Concat({Header(1, 1, 0), good, {0}}), CsdStatus::BadRecord},
+      {"string longer than the file",
+       Concat({Header(1, 1, 0), U32(1), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, Str("abc")}),
+       CsdStatus::BadRecord},
+      {"u16 length past the end", Concat({Header(1, 1, 0), U32(1), {0xFF, 0x00, 0x01}, Str("ab")}),
+       CsdStatus::BadRecord},
+      {"Unicode string marker", Concat({Header(1, 1, 0), U32(1), {0xFF, 0xFE, 0xFF, 0x01, 'L'}}),
+       CsdStatus::BadRecord},
+      {"legacy value not in the code page",
+       Concat({Header(0, 1, 0), Record(1, "L", 0, 1, "\xFF\xFF", "")}), CsdStatus::BadRecord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ImportItem> items{Item(0, "old", 0, 0, "old")};
+    EXPECT_EQ(ParseImportFile(c.file, items), c.status);
+    EXPECT_TRUE(items.empty());
+  }
+}
+
+TEST(CsdFile, ReaderShowsItsOwnLoadFailureAndKeepsNothing) {
+  RecordingMessageBoxes boxes;
+  ScopedMessageBoxService scope(&boxes);
+  std::vector<ImportItem> items;
+  const Bytes file = Concat({Header(0, 2, 0), Record(1, "GUI:OK", 0, 0, "OK", "")});
+  EXPECT_FALSE(ReadImportFile(file, items));
+  EXPECT_TRUE(items.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, LoadFailedM0002());
+  EXPECT_EQ(boxes.shown[0].caption, LoadResString(IDS_CAPTION_ERROR));
+  EXPECT_EQ(boxes.shown[0].icon, MbIcon::Error);
+
+  boxes.shown.clear();
+  EXPECT_TRUE(ReadImportFile(EncodeImportFile({Item(1, "A", 0, 0, "a")}), items));
+  EXPECT_EQ(items.size(), 1u);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+}  // namespace
+}  // namespace tvl
