@@ -35,6 +35,22 @@ void AppendExportValue(std::string& out, std::string_view value) {
   }
 }
 
+// What the import reads back for a value: its export form with the break marks as LF again.
+std::string ImportedForm(std::string_view value) {
+  std::string out;
+  AppendExportValue(out, value);
+  std::string back;
+  back.reserve(out.size());
+  std::string_view rest = out;
+  for (std::size_t at; (at = rest.find(kBreakMark)) != std::string_view::npos;) {
+    back.append(rest.substr(0, at));
+    back.push_back('\n');
+    rest.remove_prefix(at + kBreakMark.size());
+  }
+  back.append(rest);
+  return back;
+}
+
 bool AllDigits(std::string_view s) {
   for (char c : s) {
     if (c < '0' || c > '9') return false;
@@ -184,7 +200,10 @@ bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
   }
   for (ImportLine& line : lines) {
     CResItem& item = m_items[line.pos];
-    if (item.GetValueCount() == 0 || item.GetValue(line.index) == line.text) continue;
+    // A line that reads back exactly what the export wrote for the value leaves the value
+    // alone, so an unedited line cannot turn a stored CR LF into LF.
+    if (item.GetValueCount() == 0 || ImportedForm(item.GetValue(line.index)) == line.text)
+      continue;
     const unsigned wide = ValueWideFlag(line.text);
     item.SetValue(std::move(line.text), line.index);
     item.SetWide(wide, line.index);

@@ -61,6 +61,16 @@ TEST_F(DocTest, ExportThenImportBringsTheValuesBack) {
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(DocTest, UneditedExportImportedBackChangesNoValue) {
+  Load(kTable, 1);
+  const auto before = doc.GetItems();
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(doc.ExportTextBytes())));
+  EXPECT_EQ(doc.GetItems(), before) << "CR LF pairs and wide flags stay as stored";
+  // An edited line still replaces the value in full.
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000000001x[TVL_RES]z\r\n")));
+  EXPECT_EQ(doc.GetItems()[0].m_aValues[1], "x\nz");
+}
+
 TEST_F(DocTest, ImportReadsLinesAsTheExportWritesThem) {
   Load({{"A:1", {"one", "two"}}, {"A:2", {"é", "x"}}, {"A:3", {"keep"}}}, 0);
   // Items: 0 edit information, 1 A:1, 2 A:2, 3 A:3.
