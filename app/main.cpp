@@ -1,13 +1,14 @@
 #include <QApplication>
-#include <QMainWindow>
 
-#include "platform/resources.h"
+#include "app/application.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QString::fromStdString(tvl::LoadResString(tvl::IDS_MAINFRAME_TITLE)));
-  window.resize(1024, 720);
-  window.show();
-  return app.exec();
+  QApplication qapp(argc, argv);
+  int rc = 1;
+  {
+    tvl::CTVLResEditorApp app;
+    if (app.InitInstance(QApplication::arguments().mid(1))) rc = QApplication::exec();
+    app.ExitInstance();
+  }
+  return rc;
 }

@@ -1,0 +1,340 @@
+#include "app/main_frame.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+
+#include "app/file_pane_host.h"
+#include "app/output_bar.h"
+#include "app/program_info_dialog.h"
+#include "app/string_table_frame.h"
+#include "app/window_layout.h"
+#include "platform/command_bars.h"
+#include "platform/dock_pane.h"
+#include "platform/file_dialogs.h"
+#include "platform/format.h"
+#include "platform/image_painter.h"
+#include "platform/look_style.h"
+#include "platform/resources.h"
+#include "platform/status_bar.h"
+#include "res/resource_data.h"
+#include "settings/kit_settings.h"
+
+namespace tvl {
+namespace {
+
+QString Text(unsigned id) { return QString::fromStdString(LoadResString(id)); }
+
+std::vector<std::string> FontFamilies() {
+  std::vector<std::string> out;
+  for (const QString& family : QFontDatabase::families()) out.push_back(family.toStdString());
+  return out;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  setWindowTitle(Text(IDS_MAINFRAME_TITLE));
+  setWindowIcon(ImageIcon(IDI_MAINFRAME));
+}
+
+CMainFrame::~CMainFrame() {
+  if (&StatusProgress() == this) SetStatusProgressSink(nullptr);
+}
+
+CMainFrame* CMainFrame::Instance() {
+  Application* app = Application::Instance();
+  return app ? dynamic_cast<CMainFrame*>(app->GetMainFrame()) : nullptr;
+}
+
+bool CMainFrame::OnCreate(std::string* error) {
+  auto fail = [error](const char* what) {
+    if (error) *error = what;
+    return false;
+  };
+  OnApplyLook();
+
+  // The menu bar shows menu 128 while no document is active.
+  if (!FindMenuResource(IDR_MAINFRAME)) return fail("menu 128 is missing");
+  SetDefaultMenu(IDR_MAINFRAME);
+
+  // Toolbars, created in the order 128, 167, 165, 169 and docked in one row that reads
+  // 128, 165, 169, 167.
+  m_wndToolBar = CreateBar(IDR_MAINFRAME, ID_STANDARD_BAR, IDS_STANDARD_BAR);
+  m_wndFindBar = CreateBar(IDR_FIND_TOOLBAR, ID_FIND_BAR, IDS_FIND_BAR);
+  m_wndEditBar = CreateBar(IDR_EDIT_TOOLBAR, ID_EDIT_BAR, IDS_EDIT_BAR);
+  m_wndFontBar = CreateBar(IDR_FONT_TOOLBAR, ID_FONT_BAR, IDS_FONT_BAR);
+  if (!m_wndToolBar || !m_wndFindBar || !m_wndEditBar || !m_wndFontBar)
+    return fail("a toolbar resource is missing");
+  for (QToolBar* bar : {m_wndToolBar, m_wndEditBar, m_wndFontBar, m_wndFindBar})
+    addToolBar(Qt::TopToolBarArea, bar);
+
+  // The status bar: message pane, counts, Caps Lock, Num Lock, Scroll Lock.
+  GetStatusBar()->SetIndicators({ID_INDICATOR_MESSAGE, ID_INDICATOR_COUNTS, ID_INDICATOR_CAPS,
+                                 ID_INDICATOR_NUM, ID_INDICATOR_SCRL});
+  GetStatusBar()->SetPaneText(1, QString());
+
+  // The panes: the file pane left (hidden until an archive is opened), the output pane at the
+  // bottom and the info pane to its right.
+  m_wndFileBar = new DockPane(ID_FILE_BAR, Text(IDS_FILE_BAR), this);
+  m_wndFileBar->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 1));
+  m_wndFileBar->setWidget(new QWidget(m_wndFileBar));
+  m_wndOutput = new COutputBar(ID_OUTPUT_BAR, Text(IDS_OUTPUT_BAR), false, this);
+  m_wndOutput->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 2));
+  m_wndInfo = new COutputBar(ID_INFO_BAR, Text(IDS_INFO_BAR), true, this);
+  m_wndInfo->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 2));
+  addDockWidget(Qt::LeftDockWidgetArea, m_wndFileBar);
+  m_wndFileBar->resize(200, 200);
+  m_wndFileBar->hide();
+  addDockWidget(Qt::BottomDockWidgetArea, m_wndOutput);
+  splitDockWidget(m_wndOutput, m_wndInfo, Qt::Horizontal);
+  resizeDocks({m_wndOutput}, {150}, Qt::Vertical);
+
+  // The pane list (View > Toolbars and the docking area's menu): toolbars, then panes.
+  for (QWidget* bar : std::initializer_list<QWidget*>{m_wndToolBar, m_wndFindBar, m_wndEditBar,
+                                                      m_wndFontBar, m_wndFileBar, m_wndOutput,
+                                                      m_wndInfo})
+    RegisterBar(bar);
+
+  Commands().InstallAccelerators(MainAccelerators(), this);
+  RegisterCommands();
+  SetStatusProgressSink(this);
+
+  // Last, the conversion table; its failure is reported and start-up goes on.
+  LoadConversionTable(m_convTable);
+  return true;
+}
+
+void CMainFrame::OnApplyLook() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) ApplyBlackLook(*app);
+  MdiArea()->setBackground(QColor(24, 24, 26));
+}
+
+QToolBar* CMainFrame::CreateBar(unsigned resourceId, unsigned barId, unsigned titleId) {
+  const ToolbarResource* res = FindToolbarResource(resourceId);
+  if (!res) return nullptr;
+  QToolBar* bar = Commands().CreateToolBar(*res, Text(titleId), this);
+  bar->setObjectName(QStringLiteral("toolbar%1").arg(barId));
+  bar->setProperty("tvlBarId", barId);
+  OnToolbarReset(bar, resourceId);
+  return bar;
+}
+
+QToolBar* CMainFrame::ToolBar(unsigned resourceId) const {
+  switch (resourceId) {
+    case IDR_MAINFRAME: return m_wndToolBar;
+    case IDR_EDIT_TOOLBAR: return m_wndEditBar;
+    case IDR_FIND_TOOLBAR: return m_wndFindBar;
+    case IDR_FONT_TOOLBAR: return m_wndFontBar;
+    default: return nullptr;
+  }
+}
+
+void CMainFrame::OnToolbarReset(QToolBar* bar, unsigned resourceId) {
+  CommandManager& cm = Commands();
+  if (resourceId == IDR_FIND_TOOLBAR) {
+    auto* find = new ToolbarComboBox(IDC_FIND_BOX, true, 150, bar);
+    cm.ReplaceToolbarButton(bar, ID_EDIT_FIND, find);
+    cm.RegisterControl(IDC_FIND_BOX, find);
+  } else if (resourceId == IDR_FONT_TOOLBAR) {
+    auto* fonts = new ToolbarComboBox(IDC_FONT_NAME_BOX, false, 150, bar);
+    fonts->AddItems(FontFamilies());
+    fonts->setCurrentIndex(-1);  // nothing chosen until a setting is shown
+    cm.ReplaceToolbarButton(bar, ID_FONT_NAME, fonts);
+    cm.RegisterControl(IDC_FONT_NAME_BOX, fonts);
+
+    auto* sizes = new ToolbarComboBox(IDC_FONT_SIZE_BOX, false, 50, bar);
+    for (int size : kFontSizes) sizes->addItem(QString::fromStdString(Format("%d", size)));
+    sizes->setCurrentIndex(-1);
+    cm.ReplaceToolbarButton(bar, ID_FONT_SIZE, sizes);
+    cm.RegisterControl(IDC_FONT_SIZE_BOX, sizes);
+
+    auto* value = new ToolbarEditBox(IDC_VALUE_BOX, 100, bar);
+    cm.ReplaceToolbarButton(bar, ID_FONT_VALUE, value);
+    cm.RegisterControl(IDC_VALUE_BOX, value);
+  }
+}
+
+void CMainFrame::RegisterCommands() {
+  On(ID_TYPE_NEW,
+     [this] {
+       if (auto* f = dynamic_cast<IStringTableFrame*>(MDIGetActive())) f->NewType();
+     },
+     [this](CommandUi& ui) { ui.enabled = m_services.IsNewTypeEnabled(); });
+  On(ID_PROGRAM_INFO, [] {
+    CProgramInfoDlg dlg(nullptr);
+    dlg.DoModal();
+  });
+  On(ID_AUTO_TRADITIONAL, [this] { m_services.ToggleAutoTraditional(); },
+     [this](CommandUi& ui) { ui.checked = m_services.IsAutoTraditional(); });
+  On(ID_FIND_BY_NAME, [this] { m_services.ToggleFindByName(); },
+     [this](CommandUi& ui) { ui.checked = m_services.IsFindByName(); });
+  On(ID_FILE_BAR, [this] { TogglePane(m_wndFileBar); },
+     [this](CommandUi& ui) { ui.checked = m_wndFileBar->isVisible(); });
+  On(ID_OUTPUT_BAR, [this] { TogglePane(m_wndOutput); },
+     [this](CommandUi& ui) { ui.checked = m_wndOutput->isVisible(); });
+  // From anywhere but a pane's own menu, the copy commands act on the output pane.
+  On(ID_COPY_SELECTION, [this] { m_wndOutput->Copy(); },
+     [this](CommandUi& ui) { ui.enabled = m_wndOutput->HasSelection(); });
+  On(ID_COPY_ALL, [this] { m_wndOutput->CopyAll(); },
+     [this](CommandUi& ui) { ui.enabled = m_wndOutput->HasText(); });
+}
+
+void CMainFrame::SetFilePane(DockPane* pane, IFilePane* logic) {
+  if (!pane) return;
+  const bool visible = m_wndFileBar && m_wndFileBar->isVisible();
+  if (m_wndFileBar) {
+    removeDockWidget(m_wndFileBar);
+    m_wndFileBar->deleteLater();
+  }
+  m_wndFileBar = pane;
+  m_pFilePane = logic;
+  pane->setParent(this);
+  if (pane->windowIcon().isNull()) pane->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 1));
+  addDockWidget(Qt::LeftDockWidgetArea, pane);
+  pane->setVisible(visible);
+  RegisterBar(pane);
+  if (!logic) return;
+  On(ID_OPEN_BIG, [this] {
+    FileDialogRequest req;
+    req.kind = FileDialogRequest::Kind::Open;
+    req.title = LoadResString(IDS_OPEN_FILE_TITLE);
+    req.filter = LoadResString(IDS_BIG_FILTER);
+    // A cancelled dialog hands the pane an empty path, which changes nothing.
+    m_pFilePane->LoadBigFile(FileDialogs().Run(req).value_or(std::string()));
+  });
+  On(ID_BIG_OPEN_FILE, [this] { m_pFilePane->ExtractFiles(true, false); },
+     [this](CommandUi& ui) { ui.enabled = m_pFilePane->CanExtract(true) != 0; });
+  On(ID_BIG_EXTRACT, [this] { m_pFilePane->ExtractFiles(false, false); },
+     [this](CommandUi& ui) { ui.enabled = m_pFilePane->CanExtract(false) != 0; });
+  On(ID_BIG_EXTRACT_ALL, [this] { m_pFilePane->ExtractFiles(false, true); },
+     [this](CommandUi& ui) { ui.enabled = m_pFilePane->HasFiles(); });
+}
+
+void CMainFrame::TogglePane(DockPane* pane) {
+  if (pane) pane->ShowPane(!pane->isVisible(), false);
+}
+
+// ---- Services ---------------------------------------------------------------------------------
+
+void CMainFrame::SetCountsText(const std::string& text) {
+  GetStatusBar()->SetPaneText(1, QString::fromStdString(text));
+}
+
+void CMainFrame::EnableStatusProgress(int pane, long range, bool showText, QColor bar,
+                                      QColor barEnd, QColor text) {
+  GetStatusBar()->EnableProgress(pane, range, showText, bar, barEnd, text);
+}
+
+void CMainFrame::SetStatusProgress(int pane, long pos) { GetStatusBar()->SetProgress(pane, pos); }
+
+void CMainFrame::EnableStatusProgress(int range) {
+  EnableStatusProgress(0, range, false, QColor(0, 255, 255), QColor(0, 0, 160),
+                       QColor(0, 0, 225));
+}
+
+void CMainFrame::SetStatusProgress(int pos) { SetStatusProgress(0, pos); }
+
+void CMainFrame::SetOutputText(const std::string& text) {
+  if (m_wndOutput) m_wndOutput->SetText(text);
+}
+
+void CMainFrame::ClearOutputIfNoDocument() {
+  if (m_wndOutput) m_wndOutput->SetText({});
+}
+
+void CMainFrame::FindInActiveFrame(const std::string& text) {
+  ChildFrame* frame = MDIGetActive();
+  auto* table = dynamic_cast<IStringTableFrame*>(frame);
+  if (!table) return;
+  table->StartFind(text, m_services.IsFindByName());
+  frame->setFocus();
+}
+
+void CMainFrame::RefreshActiveTypeList() {
+  if (auto* table = dynamic_cast<IStringTableFrame*>(MDIGetActive())) table->RefreshTypeList(true);
+}
+
+std::string CMainFrame::GetFindText(bool startSearch) {
+  ToolbarComboBox* box = FindToolbarComboButton(IDC_FIND_BOX);
+  if (!box) {
+    if (startSearch) FindInActiveFrame({});
+    return {};
+  }
+  const std::string text = TrimFindText(box->GetText());
+  std::vector<std::string> list;
+  for (int i = 0; i < box->GetCount(); ++i) list.push_back(box->GetItem(i));
+  const std::vector<std::string> updated = UpdateFindList(list, text);
+  if (updated.size() > 1) {
+    box->RemoveAllItems();
+    for (const std::string& entry : updated) box->addItem(QString::fromStdString(entry));
+    box->setCurrentIndex(0);
+  } else {
+    box->AddItem(text);
+  }
+  if (startSearch) {
+    FindInActiveFrame(text);
+    return {};
+  }
+  return text;
+}
+
+void CMainFrame::ShowEditToolBar(unsigned toolbarId) {
+  if (toolbarId != IDR_EDIT_TOOLBAR || !m_wndEditBar) return;
+  if (!m_wndEditBar->isVisible()) m_wndEditBar->show();
+}
+
+void CMainFrame::FillFontCombo() {
+  if (m_bFontsFilled) return;
+  ToolbarComboBox* box = FindToolbarComboButton(IDC_FONT_NAME_BOX);
+  if (!box) return;
+  box->AddItems(FontFamilies());
+  m_bFontsFilled = true;
+}
+
+// ---- Placement ----------------------------------------------------------------------------------
+
+bool CMainFrame::RestorePlacement() {
+  WindowPlacement wp;
+  if (!LoadWindowPlacement(wp)) return false;
+  ScreenRect rect{wp.normalRect.left, wp.normalRect.top, wp.normalRect.right,
+                  wp.normalRect.bottom};
+  if (rect.Width() <= 0 || rect.Height() <= 0) return false;
+  std::vector<ScreenRect> screens;
+  for (QScreen* s : QGuiApplication::screens()) {
+    const QRect g = s->availableGeometry();
+    screens.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  }
+  if (QScreen* primary = QGuiApplication::primaryScreen()) {
+    const QRect g = primary->availableGeometry();
+    rect = FitOnScreens(rect, screens, {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  }
+  setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  m_bRestoreMaximized = wp.showCmd == kShowMaximized;
+  return true;
+}
+
+void CMainFrame::ShowMainWindow() {
+  if (m_bRestoreMaximized) {
+    showMaximized();
+  } else {
+    show();
+  }
+}
+
+// ---- Closing ----------------------------------------------------------------------------------
+
+void CMainFrame::OnClose() {
+  // The only state kept across runs: the window's placement.
+  WindowPlacement wp;
+  const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  wp.normalRect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  wp.flags = 0;
+  wp.showCmd = isMaximized() ? kShowMaximized : kShowNormal;
+  SaveWindowPlacement(wp);
+}
+
+}  // namespace tvl

@@ -1,0 +1,116 @@
+// The program's main window: the menu bar, the four toolbars with the find and font boxes, the
+// status bar with the counts and the load progress, the file, output and info panes, and the
+// services that views and documents call on it (counts text, progress, output text, the item
+// clipboard, the find text and the options, the font boxes, the conversion table).
+#pragma once
+
+#include <QColor>
+#include <memory>
+#include <string>
+
+#include "app/conversion_table.h"
+#include "app/main_frame_services.h"
+#include "editor/editor_host.h"
+#include "platform/mdi_frame.h"
+#include "platform/progress.h"
+
+class QToolBar;
+
+namespace tvl {
+
+class COutputBar;
+class DockPane;
+class IFilePane;
+class ToolbarComboBox;
+
+class CMainFrame : public MdiFrame, public IEditorHost, public IProgressSink {
+  Q_OBJECT
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The application's main window, when it is a CMainFrame.
+  static CMainFrame* Instance();
+
+  // Builds the bars, panes and controls and loads the conversion table. False when a part could
+  // not be made; `error` then says which.
+  bool OnCreate(std::string* error = nullptr);
+
+  // ---- Services ----
+  // The counts pane of the status bar (IEditorHost).
+  void SetCountsText(const std::string& text) override;
+  // A progress bar in a status pane: range above 0 shows it at 0, 0 or less takes it away; a pane
+  // outside the bar does nothing.
+  void EnableStatusProgress(int pane, long range, bool showText, QColor bar, QColor barEnd,
+                            QColor text);
+  void SetStatusProgress(int pane, long pos);
+  // The load progress of the string-table reader (IProgressSink): the first pane, in the
+  // reader's colours.
+  void EnableStatusProgress(int range) override;
+  void SetStatusProgress(int pos) override;
+
+  void SetOutputText(const std::string& text) override;
+  // Empties the output pane: the frame itself never has an active document.
+  void ClearOutputIfNoDocument() override;
+  void SetNewTypeEnabled(bool enabled) override { m_services.SetNewTypeEnabled(enabled); }
+
+  void SetClipItem(const CResItem& item) { m_services.SetClipItem(item); }
+  bool GetClipItem(CResItem* out) const { return m_services.GetClipItem(out); }
+  void ClearClipItem() { m_services.ClearClipItem(); }
+  bool IsClipFull() const { return m_services.IsClipFull(); }
+
+  int IsAutoTraditional() const { return m_services.IsAutoTraditional() ? 1 : 0; }
+  bool IsFindByName() const { return m_services.IsFindByName(); }
+  const ConversionTable& GetConversionTable() const { return m_convTable; }
+
+  // The active string-table frame's search, new type and type-list refresh.
+  void FindInActiveFrame(const std::string& text);
+  void RefreshActiveTypeList();
+  // The find box's text, trimmed and moved to the top of its recent texts; with `startSearch`
+  // the search runs in the active string-table frame and the result is empty.
+  std::string GetFindText(bool startSearch);
+  // Shows the edit toolbar (165) when it is hidden.
+  void ShowEditToolBar(unsigned toolbarId);
+  // Fills the font-name box with the installed fonts, once per run.
+  void FillFontCombo();
+
+  MainFrameServices& Services() { return m_services; }
+  COutputBar* OutputBar() const { return m_wndOutput; }
+  COutputBar* InfoBar() const { return m_wndInfo; }
+  DockPane* FileBar() const { return m_wndFileBar; }
+  QToolBar* ToolBar(unsigned resourceId) const;
+
+  // The saved window placement, when there is one (moved onto the primary screen when it lies
+  // off every screen); ShowMainWindow then shows the window as it was.
+  bool RestorePlacement();
+  void ShowMainWindow();
+
+  // The file pane of the archive browser, when it exists: it replaces the empty pane and receives
+  // the archive commands. The frame keeps the pane; `logic` lives as long as the pane.
+  void SetFilePane(DockPane* pane, IFilePane* logic);
+
+ protected:
+  void OnClose() override;
+
+ private:
+  void OnApplyLook();
+  QToolBar* CreateBar(unsigned resourceId, unsigned barId, unsigned titleId);
+  void OnToolbarReset(QToolBar* bar, unsigned resourceId);
+  void TogglePane(DockPane* pane);
+  void RegisterCommands();
+
+  MainFrameServices m_services;
+  ConversionTable m_convTable;
+  QToolBar* m_wndToolBar = nullptr;
+  QToolBar* m_wndEditBar = nullptr;
+  QToolBar* m_wndFontBar = nullptr;
+  QToolBar* m_wndFindBar = nullptr;
+  DockPane* m_wndFileBar = nullptr;
+  IFilePane* m_pFilePane = nullptr;
+  COutputBar* m_wndOutput = nullptr;
+  COutputBar* m_wndInfo = nullptr;
+  bool m_bFontsFilled = false;
+  bool m_bRestoreMaximized = false;
+};
+
+}  // namespace tvl

@@ -1,0 +1,22 @@
+// The file dialogs and the folder picker shown with Qt, installed by the program at start-up.
+#pragma once
+
+#include <QString>
+
+#include "platform/file_dialogs.h"
+
+namespace tvl {
+
+class QtFileDialogs : public IFileDialogs {
+ public:
+  std::optional<std::string> Run(const FileDialogRequest& request) override;
+};
+
+// The filter list of a Qt file dialog for a filter string: each entry keeps its text, and its
+// patterns match without regard to case ("*.BIG" -> "*.[bB][iI][gG]"); the dialog shows the
+// texts only.
+QStringList QtNameFilters(const std::string& filter);
+// A pattern that matches its letters in either case.
+QString CaseFreePattern(const std::string& pattern);
+
+}  // namespace tvl

@@ -1,0 +1,80 @@
+#include "platform/message_box_widget.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/resources.h"
+
+namespace tvl {
+namespace {
+
+QMessageBox::Icon ToQt(MbIcon icon) {
+  switch (icon) {
+    case MbIcon::Error: return QMessageBox::Critical;
+    case MbIcon::Warning: return QMessageBox::Warning;
+    case MbIcon::Information: return QMessageBox::Information;
+    case MbIcon::Question: return QMessageBox::Question;
+    case MbIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString Text(unsigned id) { return QString::fromStdString(LoadResString(id)); }
+
+}  // namespace
+
+MbAnswer QtMessageBoxes::Show(const MessageBoxRequest& r) {
+  QWidget* parent = QApplication::activeModalWidget();
+  if (!parent) parent = QApplication::activeWindow();
+  QMessageBox box(ToQt(r.icon), QString::fromStdString(r.caption),
+                  QString::fromStdString(r.text), QMessageBox::NoButton, parent);
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  QPushButton* yes = nullptr;
+  QPushButton* no = nullptr;
+  switch (r.buttons) {
+    case MbButtons::Ok:
+      ok = box.addButton(Text(IDS_BUTTON_OK), QMessageBox::AcceptRole);
+      box.setEscapeButton(ok);
+      break;
+    case MbButtons::OkCancel:
+      ok = box.addButton(Text(IDS_BUTTON_OK), QMessageBox::AcceptRole);
+      cancel = box.addButton(Text(IDS_BUTTON_CANCEL), QMessageBox::RejectRole);
+      box.setEscapeButton(cancel);
+      break;
+    case MbButtons::YesNo:
+      yes = box.addButton(Text(IDS_BUTTON_YES), QMessageBox::YesRole);
+      no = box.addButton(Text(IDS_BUTTON_NO), QMessageBox::NoRole);
+      break;
+    case MbButtons::YesNoCancel:
+      yes = box.addButton(Text(IDS_BUTTON_YES), QMessageBox::YesRole);
+      no = box.addButton(Text(IDS_BUTTON_NO), QMessageBox::NoRole);
+      cancel = box.addButton(Text(IDS_BUTTON_CANCEL), QMessageBox::RejectRole);
+      box.setEscapeButton(cancel);
+      break;
+  }
+  box.setDefaultButton(ok ? ok : yes);
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  if (clicked && clicked == yes) return MbAnswer::Yes;
+  if (clicked && clicked == no) return MbAnswer::No;
+  if (clicked && clicked == ok) return MbAnswer::Ok;
+  if (clicked && clicked == cancel) return MbAnswer::Cancel;
+  // Closed without a button: what Esc would give.
+  if (r.buttons == MbButtons::YesNo) return MbAnswer::No;
+  return cancel ? MbAnswer::Cancel : MbAnswer::Ok;
+}
+
+namespace {
+int g_beeps = 0;
+}  // namespace
+
+void Beep() {
+  ++g_beeps;
+  QApplication::beep();
+}
+
+int BeepCount() { return g_beeps; }
+
+}  // namespace tvl

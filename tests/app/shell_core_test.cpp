@@ -1,0 +1,156 @@
+// The display-free logic of the application shell: file kinds, the find box's recent texts, the
+// item clipboard and options, the program-information views, the window placement.
+#include <gtest/gtest.h>
+
+#include "app/file_kind.h"
+#include "app/main_frame_services.h"
+#include "app/program_info.h"
+#include "app/window_layout.h"
+#include "platform/resources.h"
+
+using namespace tvl;
+
+TEST(FileKind, ByExtensionAndName) {
+  struct Case {
+    const char* path;
+    int kind;
+  } cases[] = {
+      {"/games/ra2/ra2md.csf", kFileCsf},
+      {"/games/ra2/RA2MD.CSF", kFileCsf},
+      {"/g/Language.ini", kFileLanguageIni},
+      {"/g/languagechinese.INI", kFileLanguageIni},
+      {"/g/HeaderTemplate.ini", kFileLanguageIni},
+      {"/g/headertemplate_x.Ini", kFileLanguageIni},
+      {"/g/Options.ini", kFileTextIni},
+      {"/g/Language/Game.ini", kFileTextIni},  // only the file name counts
+      {"C:\\g\\Language\\Game.ini", kFileTextIni},
+      {"C:\\g\\Language.ini", kFileLanguageIni},
+      {"/g/readme.TXT", kFileTextIni},
+      {"/g/menu.Wnd", kFileWnd},
+      {"/g/ini.big", kFileOther},
+      {"/g/csf", kFileOther},
+      {"csf", kFileOther},
+      {"", kFileOther},
+      {"/g/x.csf.bak", kFileOther},
+      {"Language.ini", kFileLanguageIni},  // a bare name
+      // One pair of quotes around the path is removed first.
+      {"\"/g/table.csf\"", kFileCsf},
+      {"\"/g/Language.ini\"", kFileLanguageIni},
+      {"\"/g/table.csf", kFileCsf},
+      {"/g/Lang.ini", kFileTextIni},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetFileKind(c.path), c.kind) << c.path;
+}
+
+TEST(FindText, TrimmedOfWhiteSpace) {
+  EXPECT_EQ(TrimFindText("  GUI:OK \t\r\n"), "GUI:OK");
+  EXPECT_EQ(TrimFindText("\v\f"), "");
+  EXPECT_EQ(TrimFindText("a b"), "a b");
+}
+
+TEST(FindText, RecentTextsLatestFirst) {
+  using L = std::vector<std::string>;
+  L list;
+  for (const char* t : {"a", "b", "c"}) list = UpdateFindList(list, t);
+  EXPECT_EQ(list, (L{"c", "b", "a"}));
+  list = UpdateFindList(list, "b");
+  EXPECT_EQ(list, (L{"b", "c", "a"}));
+  // Entered again in another case, the text replaces the older entry.
+  EXPECT_EQ(UpdateFindList(L{"A", "b"}, "a"), (L{"a", "b"}));
+  // With one entry nothing is reordered.
+  EXPECT_EQ(UpdateFindList(L{"A"}, "a"), (L{"A"}));
+  EXPECT_EQ(UpdateFindList(L{}, ""), (L{""}));
+  // Eleven different texts: the latest ten stay.
+  L many;
+  for (int i = 0; i < 11; ++i) many = UpdateFindList(many, std::to_string(i));
+  ASSERT_EQ(many.size(), 10u);
+  EXPECT_EQ(many.front(), "10");
+  EXPECT_EQ(many.back(), "1");
+}
+
+TEST(PaneText, BlanksAreNoText) {
+  EXPECT_FALSE(HasVisibleText(" \r\n\t "));
+  EXPECT_FALSE(HasVisibleText(""));
+  EXPECT_TRUE(HasVisibleText("\r\nx"));
+}
+
+TEST(FontSizes, FifteenSizes) {
+  const std::vector<int> sizes(std::begin(kFontSizes), std::end(kFontSizes));
+  EXPECT_EQ(sizes, (std::vector<int>{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48}));
+}
+
+TEST(ItemClipboard, HoldsOneItemByValue) {
+  MainFrameServices s;
+  CResItem out;
+  out.m_strName = "unchanged";
+  EXPECT_FALSE(s.IsClipFull());
+  EXPECT_FALSE(s.GetClipItem(&out));
+  EXPECT_EQ(out.m_strName, "unchanged");
+
+  CResItem first;
+  first.m_strName = "Foo";
+  first.AppendValue("one", "x", 1);
+  first.m_nOp = ITEM_COPY;
+  first.m_nPos = 4;
+  s.SetClipItem(first);
+  CResItem second = first;
+  second.m_strName = "Bar";
+  second.m_nOp = ITEM_DELETE;
+  s.SetClipItem(second);
+  first.m_strName = "changed later";  // the clipboard holds a copy
+  EXPECT_TRUE(s.IsClipFull());
+  ASSERT_TRUE(s.GetClipItem(&out));
+  EXPECT_EQ(out, second);
+  EXPECT_TRUE(s.GetClipItem(&out));  // the item stays
+  s.ClearClipItem();
+  EXPECT_FALSE(s.IsClipFull());
+  EXPECT_FALSE(s.GetClipItem(&out));
+}
+
+TEST(Options, OnAtStartAndToggled) {
+  MainFrameServices s;
+  EXPECT_TRUE(s.IsFindByName());
+  EXPECT_TRUE(s.IsAutoTraditional());
+  EXPECT_FALSE(s.IsNewTypeEnabled());
+  s.ToggleAutoTraditional();
+  EXPECT_FALSE(s.IsAutoTraditional());
+  EXPECT_TRUE(s.IsFindByName());
+  s.ToggleFindByName();
+  s.ToggleFindByName();
+  EXPECT_TRUE(s.IsFindByName());
+}
+
+TEST(ProgramInformation, TwoViews) {
+  ProgramInfo info("程序信息");
+  info.Toggle();  // as the dialog opens
+  EXPECT_TRUE(info.ShowsStatement());
+  EXPECT_EQ(info.Caption(), "程序信息");
+  EXPECT_EQ(info.ButtonText(), "游戏支持信息");
+  EXPECT_EQ(info.Text(), LoadResString(IDS_PROGRAM_STATEMENT));
+  info.Toggle();
+  EXPECT_EQ(info.Caption(), "游戏支持信息");
+  EXPECT_EQ(info.ButtonText(), "程序信息");
+  EXPECT_EQ(info.Text(), LoadResString(IDS_SUPPORTED_GAMES));
+  info.Toggle();
+  EXPECT_EQ(info.Caption(), "程序信息");
+}
+
+TEST(WindowPlacement, KeptOnAScreenMovedOtherwise) {
+  const ScreenRect primary{0, 0, 1920, 1040};
+  const ScreenRect right{1920, 0, 3200, 1024};
+  const std::vector<ScreenRect> screens{primary, right};
+  const ScreenRect on{100, 100, 900, 700};
+  EXPECT_EQ(FitOnScreens(on, screens, primary), on);
+  const ScreenRect onSecond{2000, 50, 2800, 650};
+  EXPECT_EQ(FitOnScreens(onSecond, screens, primary), onSecond);
+  // Off every screen (a monitor that is gone): centred on the primary screen.
+  const ScreenRect gone{4000, 100, 4800, 700};
+  EXPECT_EQ(FitOnScreens(gone, screens, primary), (ScreenRect{560, 220, 1360, 820}));
+  // Only the bottom edge shows: the title bar cannot be reached.
+  const ScreenRect above{100, -690, 900, 10};
+  EXPECT_EQ(FitOnScreens(above, screens, primary).top, 170);
+  // Larger than the primary screen: shrunk to it.
+  const ScreenRect huge{-5000, -5000, -1000, -1000};
+  const ScreenRect fitted = FitOnScreens(huge, {primary}, primary);
+  EXPECT_EQ(fitted, (ScreenRect{0, 0, 1920, 1040}));
+}

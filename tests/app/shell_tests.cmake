@@ -1,0 +1,11 @@
+# The application shell: its display-free logic, and the main window offscreen.
+tvl_core_test(shell_tests
+  SOURCES tests/app/shell_core_test.cpp
+  MODULES shell)
+
+tvl_ui_test(shell_ui_tests
+  SOURCES tests/app/shell_ui_test.cpp)
+if(TVL_WITH_UI)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  target_link_libraries(shell_ui_tests PRIVATE Qt6::Test)
+endif()

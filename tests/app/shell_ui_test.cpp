@@ -1,0 +1,528 @@
+// The application shell as the user meets it, offscreen: the main window's bars, boxes, panes and
+// menus; the routing of every kind of file; the recent-file list; the main frame's services; the
+// output pane; the program-information dialog; the window placement.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+
+#include "app/about_dialog.h"
+#include "app/application.h"
+#include "app/file_kind.h"
+#include "app/main_frame.h"
+#include "app/output_bar.h"
+#include "app/program_info_dialog.h"
+#include "csf/resource_doc.h"
+#include "inidoc/gnrl_document.h"
+#include "inidoc/text_document.h"
+#include "platform/app_paths.h"
+#include "platform/command_bars.h"
+#include "platform/format.h"
+#include "platform/look_style.h"
+#include "platform/message_box.h"
+#include "platform/message_box_widget.h"
+#include "platform/profile.h"
+#include "platform/resources.h"
+#include "platform/status_bar.h"
+#include "res/resource_data.h"
+#include "settings/kit_settings.h"
+#include "tests/common/samples.h"
+#include "tests/csf/csf_builder.h"
+#include "tests/platform/qt_test_app.h"
+#include "tests/platform/temp_folder.h"
+
+using namespace tvl;
+
+namespace {
+
+class Shell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tvltest::TestApp();
+    SetProgramLocation({dir.path.string(), "TVLResEditor"});
+    Start();
+  }
+  void TearDown() override {
+    Stop();
+    SetProgramLocation({});
+  }
+  void Start() {
+    app = std::make_unique<CTVLResEditorApp>();
+    app->installDialogServices = false;
+    ASSERT_TRUE(app->InitInstance({}));
+    main = app->MainFrame();
+  }
+  void Stop() {
+    if (!app) return;
+    if (main) main->close();
+    app->ExitInstance();
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main = nullptr;
+  }
+  std::string WriteCsf(const std::string& name) {
+    const Bytes bytes = tvltest::CsfBuilder().Label("GUI:OK", 1).Ascii("OK").Build();
+    tvltest::WriteText(dir.File(name), std::string(bytes.begin(), bytes.end()));
+    return dir.File(name);
+  }
+  // A sample language file copied into the test folder, or "" when the samples are absent.
+  std::string SampleIni(const std::string& sample, const std::string& name) {
+    const auto from = tvltest::SamplesDir() / "ini" / sample;
+    std::error_code ec;
+    if (!std::filesystem::exists(from, ec)) return {};
+    std::filesystem::copy_file(from, dir.path / name, ec);
+    return dir.File(name);
+  }
+  std::vector<unsigned> ToolbarIds(QToolBar* bar) {
+    std::vector<unsigned> out;
+    for (QAction* a : bar->actions()) out.push_back(CommandManager::CommandOf(a));
+    return out;
+  }
+
+  tvltest::TempFolder dir;
+  RecordingMessageBoxes boxes;
+  ScopedMessageBoxService boxScope{&boxes};
+  ScriptedFileDialogs dialogs;
+  ScopedFileDialogs dialogScope{&dialogs};
+  std::unique_ptr<CTVLResEditorApp> app;
+  CMainFrame* main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Shell, MainWindowAsTheUserSeesIt) {
+  EXPECT_EQ(main->windowTitle().toStdString(), "Tavrel语言编辑器");
+  EXPECT_TRUE(main->isVisible());
+  // The conversion table loaded without a message.
+  EXPECT_FALSE(main->GetConversionTable().empty());
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // Four toolbars in one row at the top: 128, 165, 169, 167.
+  QToolBar* bars[] = {main->ToolBar(IDR_MAINFRAME), main->ToolBar(IDR_EDIT_TOOLBAR),
+                      main->ToolBar(IDR_FONT_TOOLBAR), main->ToolBar(IDR_FIND_TOOLBAR)};
+  const char* titles[] = {"标准工具栏", "编辑工具栏", "字体工具栏", "查找工具栏"};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(bars[i], nullptr);
+    EXPECT_EQ(main->toolBarArea(bars[i]), Qt::TopToolBarArea);
+    EXPECT_FALSE(main->toolBarBreak(bars[i]));
+    EXPECT_EQ(bars[i]->windowTitle().toStdString(), titles[i]);
+    EXPECT_TRUE(bars[i]->isVisible());
+    if (i > 0) {
+      EXPECT_EQ(bars[i]->y(), bars[0]->y());
+      EXPECT_GT(bars[i]->x(), bars[i - 1]->x());
+    }
+  }
+  EXPECT_EQ(ToolbarIds(bars[0]), (std::vector<unsigned>{57601, 57603, 32860, 0, 57635, 57634,
+                                                        57637, 0, 57643, 57644, 0, 32804, 0, 57648,
+                                                        57651, 57652, 32823, 0, 57664}));
+  EXPECT_EQ(ToolbarIds(bars[1]), (std::vector<unsigned>{32776, 32775, 32777, 0, 32800, 32801}));
+  // The find box in place of 57636, the font boxes in place of 32861, 32862, 32864.
+  EXPECT_EQ(ToolbarIds(bars[3]), (std::vector<unsigned>{0, 32803, 32802}));
+  EXPECT_EQ(ToolbarIds(bars[2]), (std::vector<unsigned>{0, 0, 32863, 0}));
+  ToolbarComboBox* find = FindToolbarComboButton(IDC_FIND_BOX);
+  ASSERT_NE(find, nullptr);
+  EXPECT_TRUE(find->isEditable());
+  EXPECT_EQ(find->width(), 150);
+  EXPECT_EQ(find->parentWidget(), bars[3]);
+  ToolbarComboBox* fonts = FindToolbarComboButton(IDC_FONT_NAME_BOX);
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_FALSE(fonts->isEditable());
+  EXPECT_EQ(fonts->width(), 150);
+  ToolbarComboBox* sizes = FindToolbarComboButton(IDC_FONT_SIZE_BOX);
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(sizes->width(), 50);
+  ASSERT_EQ(sizes->GetCount(), 15);
+  EXPECT_EQ(sizes->GetItem(0), "8");
+  EXPECT_EQ(sizes->GetItem(12), "28");
+  EXPECT_EQ(sizes->GetItem(13), "36");
+  EXPECT_EQ(sizes->GetItem(14), "48");
+  ToolbarEditBox* value = FindToolbarEditButton(IDC_VALUE_BOX);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->width(), 100);
+  EXPECT_EQ(value->parentWidget(), bars[2]);
+
+  // The status bar: message, counts (empty), Caps, Num, Scroll.
+  StatusBar* status = main->GetStatusBar();
+  ASSERT_EQ(status->PaneCount(), 5);
+  const unsigned ids[] = {0, 102, 59137, 59138, 59139};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(status->PaneId(i), ids[i]);
+  EXPECT_EQ(status->PaneText(1), "");
+  EXPECT_EQ(status->Message().toStdString(), "就绪");
+
+  // The panes: file pane left and hidden, output at the bottom, info to its right.
+  EXPECT_EQ(main->dockWidgetArea(main->FileBar()), Qt::LeftDockWidgetArea);
+  EXPECT_FALSE(main->FileBar()->isVisible());
+  EXPECT_EQ(main->FileBar()->windowTitle().toStdString(), "文件栏");
+  EXPECT_EQ(main->dockWidgetArea(main->OutputBar()), Qt::BottomDockWidgetArea);
+  EXPECT_EQ(main->dockWidgetArea(main->InfoBar()), Qt::BottomDockWidgetArea);
+  EXPECT_TRUE(main->OutputBar()->isVisible());
+  EXPECT_TRUE(main->InfoBar()->isVisible());
+  EXPECT_GT(main->InfoBar()->x(), main->OutputBar()->x());
+  EXPECT_EQ(main->InfoBar()->y(), main->OutputBar()->y());
+  EXPECT_EQ(main->OutputBar()->windowTitle().toStdString(), "输出栏");
+  EXPECT_EQ(main->InfoBar()->windowTitle().toStdString(), "信息栏");
+  EXPECT_EQ(main->OutputBar()->Edit()->objectName(), "edit1041");
+  EXPECT_EQ(main->InfoBar()->Edit()->objectName(), "edit1043");
+
+  // The docking area's menu lists the toolbars and the panes, checked while shown.
+  std::unique_ptr<QMenu> dockMenu(main->createPopupMenu());
+  QStringList entries;
+  for (QAction* a : dockMenu->actions()) entries << a->text() + (a->isChecked() ? "+" : "-");
+  EXPECT_EQ(entries, (QStringList{"标准工具栏+", "查找工具栏+", "编辑工具栏+", "字体工具栏+",
+                                  "文件栏-", "输出栏+", "信息栏+"}));
+  dockMenu->actions()[6]->trigger();
+  EXPECT_FALSE(main->InfoBar()->isVisible());
+
+  // Menu 128 and the accelerator table.
+  QStringList menus;
+  for (QAction* a : main->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"文件(&F)", "查看(&V)", "帮助(&H)"}));
+  QStringList keys;
+  for (QShortcut* s : main->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+    keys << s->key().toString(QKeySequence::PortableText);
+  EXPECT_EQ(keys.size(), 13);
+  for (const char* k : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Z", "Alt+Backspace", "Ctrl+X",
+                        "Shift+Del", "Ctrl+C", "Ctrl+Ins", "Ctrl+V", "Shift+Ins", "F6",
+                        "Shift+F6"})
+    EXPECT_TRUE(keys.contains(k)) << k;
+}
+
+TEST_F(Shell, CommandsWithoutTheirPartAreDisabled) {
+  CommandManager& cm = main->Commands();
+  EXPECT_FALSE(cm.Query(ID_SAVE_ALL).enabled);
+  EXPECT_FALSE(cm.Query(ID_BIG_EXTRACT_TO_GAME).enabled);
+  EXPECT_FALSE(cm.Query(ID_TYPE_NEW).enabled);  // the new-type switch is off
+  EXPECT_TRUE(cm.Query(ID_FILE_OPEN).enabled);
+  EXPECT_TRUE(cm.Query(ID_APP_ABOUT).enabled);
+  EXPECT_TRUE(cm.Query(ID_PROGRAM_INFO).enabled);
+  EXPECT_FALSE(cm.Query(ID_FILE_SAVE).enabled);  // no document
+  // The options start on and show their check marks; the command flips them.
+  EXPECT_TRUE(cm.Query(ID_AUTO_TRADITIONAL).checked);
+  EXPECT_TRUE(cm.Query(ID_FIND_BY_NAME).checked);
+  cm.Execute(ID_AUTO_TRADITIONAL);
+  EXPECT_FALSE(cm.Query(ID_AUTO_TRADITIONAL).checked);
+  EXPECT_EQ(main->IsAutoTraditional(), 0);
+  main->OnIdle();
+  QAction* button = nullptr;
+  for (QAction* a : main->ToolBar(IDR_EDIT_TOOLBAR)->actions())
+    if (CommandManager::CommandOf(a) == ID_AUTO_TRADITIONAL) button = a;
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isChecked());
+  cm.Execute(ID_AUTO_TRADITIONAL);
+  main->OnIdle();
+  EXPECT_TRUE(button->isChecked());
+  // Pane toggles carry their check marks.
+  EXPECT_TRUE(cm.Query(ID_OUTPUT_BAR).checked);
+  cm.Execute(ID_OUTPUT_BAR);
+  EXPECT_FALSE(main->OutputBar()->isVisible());
+  EXPECT_FALSE(cm.Query(ID_OUTPUT_BAR).checked);
+  cm.Execute(ID_OUTPUT_BAR);
+  EXPECT_TRUE(main->OutputBar()->isVisible());
+  EXPECT_FALSE(cm.Query(ID_FILE_BAR).checked);
+}
+
+TEST_F(Shell, EveryKindOfFileGoesToItsTemplate) {
+  const std::string csf = WriteCsf("table.csf");
+  tvltest::WriteText(dir.File("readme.TXT"), "text");
+  tvltest::WriteText(dir.File("menu.wnd"), "wnd");
+  tvltest::WriteText(dir.File("Options.ini"), "[a]\n");
+
+  Document* table = app->OpenDocumentFile(csf);
+  ASSERT_NE(table, nullptr);
+  EXPECT_NE(dynamic_cast<CTVLResEditorDoc*>(table), nullptr);
+  EXPECT_TRUE(app->CsfTemplate()->Owns(*table));
+  EXPECT_TRUE(main->MDIGetActive()->SubWindow()->isMaximized());
+  EXPECT_EQ(main->MdiArea()->viewMode(), QMdiArea::SubWindowView);  // no tabs
+
+  for (const char* name : {"readme.TXT", "menu.wnd", "Options.ini"}) {
+    Document* doc = app->OpenDocumentFile(dir.File(name));
+    ASSERT_NE(doc, nullptr) << name;
+    EXPECT_NE(dynamic_cast<CTVLResTextDoc*>(doc), nullptr) << name;
+  }
+  const std::string lang = SampleIni("Language.ini", "Language.ini");
+  if (!lang.empty()) {
+    Document* doc = app->OpenDocumentFile(lang);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NE(dynamic_cast<CTVLResGNRLDoc*>(doc), nullptr);
+  }
+  // Another extension goes to the string-table template, whose reader refuses it.
+  tvltest::WriteText(dir.File("archive.big"), "BIGF....");
+  boxes.shown.clear();
+  EXPECT_EQ(app->OpenDocumentFile(dir.File("archive.big")), nullptr);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, MbIcon::Error);
+}
+
+TEST_F(Shell, AnOpenDocumentIsActivatedNotOpenedTwice) {
+  const std::string csf = WriteCsf("table.csf");
+  tvltest::WriteText(dir.File("notes.txt"), "text");
+  Document* table = app->OpenDocumentFile(csf);
+  Document* notes = app->OpenDocumentFile(dir.File("notes.txt"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(notes, nullptr);
+  ASSERT_EQ(main->ChildFrames().size(), 2u);
+  EXPECT_EQ(&main->MDIGetActive()->GetDocument(), notes);
+
+  EXPECT_EQ(app->OpenDocumentFile(dir.path.string() + "/./table.csf"), table);
+  EXPECT_EQ(&main->MDIGetActive()->GetDocument(), table);
+  EXPECT_EQ(app->OpenDocumentFile("\"" + dir.File("notes.txt") + "\""), notes);
+  EXPECT_EQ(&main->MDIGetActive()->GetDocument(), notes);
+  EXPECT_EQ(main->ChildFrames().size(), 2u);
+  // The main window shows the active document's menu and name.
+  EXPECT_EQ(main->windowTitle().toStdString(), "Tavrel语言编辑器 - [notes.txt]");
+}
+
+TEST_F(Shell, RecentFilesKeptInTheProfile) {
+  std::vector<std::string> opened;
+  for (const char* name : {"1.csf", "2.csf", "3.csf", "4.csf", "5.csf", "6.csf"}) {
+    ASSERT_NE(app->OpenDocumentFile(WriteCsf(name)), nullptr);
+    opened.push_back(CanonicalDocumentPath(dir.File(name)));
+  }
+  ASSERT_EQ(app->RecentFiles().Entries().size(), 5u);
+  EXPECT_EQ(app->RecentFiles().Entries().front(), opened.back());
+  Stop();
+  // Written when the program ends; read back at the next start.
+  const std::string ini = tvltest::ReadText(ProfilePath());
+  EXPECT_NE(ini.find("[Recent File List]"), std::string::npos);
+  EXPECT_NE(ini.find("File1=" + opened.back()), std::string::npos);
+  EXPECT_EQ(ini.find(opened.front()), std::string::npos);
+  Start();
+  ASSERT_EQ(app->RecentFiles().Entries().size(), 5u);
+  EXPECT_EQ(app->RecentFiles().Entries()[4], opened[1]);
+
+  // The File menu lists them; choosing one opens it; one that no longer opens leaves the list.
+  QMenu* file = main->menuBar()->actions()[0]->menu();
+  emit file->aboutToShow();
+  QStringList recent;
+  for (QAction* a : file->actions()) {
+    const unsigned id = CommandManager::CommandOf(a);
+    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST && a->isVisible()) recent << a->text();
+  }
+  ASSERT_EQ(recent.size(), 5);
+  EXPECT_TRUE(recent[0].startsWith("&1 "));
+  EXPECT_TRUE(recent[0].endsWith("6.csf"));
+  std::filesystem::remove(dir.path / "2.csf");
+  EXPECT_TRUE(main->Commands().Execute(ID_FILE_MRU_FIRST + 4));
+  EXPECT_EQ(app->RecentFiles().Entries().size(), 4u);
+  EXPECT_TRUE(main->Commands().Execute(ID_FILE_MRU_FIRST));
+  ASSERT_NE(main->MDIGetActive(), nullptr);
+  EXPECT_EQ(main->MDIGetActive()->GetDocument().GetPathName(), opened.back());
+}
+
+TEST_F(Shell, FileOpenOffersEveryTemplateAndAllFiles) {
+  dialogs.answers.push_back(WriteCsf("t.csf"));
+  EXPECT_TRUE(main->Commands().Execute(ID_FILE_OPEN));
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].title, "打开");
+  EXPECT_EQ(dialogs.requests[0].filter,
+            "C&C 语言文件 (*.CSF)|*.csf|C&C 文本文件 (*.TXT)|*.txt|C&C 资源文件 (*.INI)|*.ini|"
+            "所有文件 (*.*)|*.*||");
+  EXPECT_EQ(main->ChildFrames().size(), 1u);
+  // File New: the chosen template's new, empty document.
+  app->chooseNewTemplate = [](const std::vector<DocTemplate*>& t) { return t[1]; };
+  EXPECT_TRUE(main->Commands().Execute(ID_FILE_NEW));
+  ASSERT_EQ(main->ChildFrames().size(), 2u);
+  EXPECT_NE(dynamic_cast<CTVLResTextDoc*>(&main->MDIGetActive()->GetDocument()), nullptr);
+  EXPECT_EQ(main->MDIGetActive()->windowTitle(), "C&CTXT1");
+}
+
+TEST_F(Shell, FindBoxKeepsTenRecentTexts) {
+  ToolbarComboBox* box = FindToolbarComboButton(IDC_FIND_BOX);
+  auto enter = [&](const char* text) {
+    box->setEditText(QString::fromUtf8(text));
+    return main->GetFindText(false);
+  };
+  auto items = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < box->GetCount(); ++i) out.push_back(box->GetItem(i));
+    return out;
+  };
+  EXPECT_EQ(enter("  a \t"), "a");
+  enter("b");
+  enter("c");
+  EXPECT_EQ(items(), (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_EQ(enter("B"), "B");
+  EXPECT_EQ(items(), (std::vector<std::string>{"B", "c", "a"}));
+  EXPECT_EQ(box->GetText(), "B");
+  for (int i = 0; i < 11; ++i) enter(std::to_string(i).c_str());
+  EXPECT_EQ(box->GetCount(), 10);
+  EXPECT_EQ(box->GetItem(0), "10");
+  // Searching returns nothing and, without a string-table frame, changes nothing else.
+  box->setEditText("x");
+  EXPECT_EQ(main->GetFindText(true), "");
+}
+
+TEST_F(Shell, StatusServices) {
+  main->SetCountsText(" 类型数:1  当前项目数:2  总计:3");
+  EXPECT_EQ(main->GetStatusBar()->PaneText(1).toStdString(), " 类型数:1  当前项目数:2  总计:3");
+  // The reader's progress: pane 0, clamped, taken away with -1.
+  StatusProgress().EnableStatusProgress(100);
+  ASSERT_TRUE(main->GetStatusBar()->Progress(0)->shown);
+  StatusProgress().SetStatusProgress(150);
+  EXPECT_EQ(main->GetStatusBar()->Progress(0)->pos, 100);
+  StatusProgress().EnableStatusProgress(-1);
+  EXPECT_FALSE(main->GetStatusBar()->Progress(0)->shown);
+  main->EnableStatusProgress(12, 100, false, Qt::cyan, Qt::blue, Qt::blue);  // no such pane
+  main->SetStatusProgress(12, 5);
+  // The edit toolbar comes back when a string table asks for it.
+  main->ToolBar(IDR_EDIT_TOOLBAR)->hide();
+  main->ShowEditToolBar(IDR_FIND_TOOLBAR);
+  EXPECT_FALSE(main->ToolBar(IDR_EDIT_TOOLBAR)->isVisible());
+  main->ShowEditToolBar(IDR_EDIT_TOOLBAR);
+  EXPECT_TRUE(main->ToolBar(IDR_EDIT_TOOLBAR)->isVisible());
+  // The font box is filled once.
+  main->FillFontCombo();
+  const int fonts = FindToolbarComboButton(IDC_FONT_NAME_BOX)->GetCount();
+  main->FillFontCombo();
+  EXPECT_EQ(FindToolbarComboButton(IDC_FONT_NAME_BOX)->GetCount(), fonts);
+  // The clipboard item survives documents and is the main frame's.
+  CResItem item;
+  item.m_strName = "Foo";
+  item.m_nOp = ITEM_COPY;
+  main->SetClipItem(item);
+  EXPECT_TRUE(main->IsClipFull());
+  main->ClearClipItem();
+  EXPECT_FALSE(main->IsClipFull());
+  // The new-type switch enables command 32778.
+  main->SetNewTypeEnabled(true);
+  EXPECT_TRUE(main->Commands().Query(ID_TYPE_NEW).enabled);
+}
+
+TEST_F(Shell, OutputPaneRefusesTypingAndCopies) {
+  COutputBar* out = main->OutputBar();
+  main->SetOutputText("first line\r\nsecond line");
+  COutputEdit* edit = out->Edit();
+  EXPECT_EQ(edit->toPlainText(), "first line\nsecond line");
+  edit->setFocus();
+  const int beeps = BeepCount();
+  QTest::keyClicks(edit, "xy");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->toPlainText(), "first line\nsecond line");
+  EXPECT_EQ(BeepCount() - beeps, 7);
+  // The caret keys move and select; Ctrl+C copies the selection.
+  QTextCursor c = edit->textCursor();
+  c.setPosition(0);
+  edit->setTextCursor(c);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(out->HasSelection());
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "first");
+  // Copy all: the whole text, then no selection and the caret at the start.
+  out->CopyAll();
+  EXPECT_EQ(QApplication::clipboard()->text(), "first line\nsecond line");
+  EXPECT_FALSE(out->HasSelection());
+  EXPECT_EQ(edit->textCursor().position(), 0);
+  EXPECT_TRUE(out->HasText());
+  main->SetOutputText(" \r\n \t");
+  EXPECT_FALSE(out->HasText());
+  EXPECT_FALSE(main->Commands().Query(ID_COPY_ALL).enabled);
+  main->ClearOutputIfNoDocument();
+  EXPECT_EQ(edit->toPlainText(), "");
+}
+
+TEST_F(Shell, PaneContextMenuActsOnItsOwnPane) {
+  main->SetOutputText("output text");
+  main->InfoBar()->SetText("info text");
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          main->InfoBar()->Edit()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(main->InfoBar()->Edit()->viewport(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* copyAll = nullptr;
+  QAction* copySel = nullptr;
+  for (QAction* a : menu->actions()) {
+    if (CommandManager::CommandOf(a) == ID_COPY_ALL) copyAll = a;
+    if (CommandManager::CommandOf(a) == ID_COPY_SELECTION) copySel = a;
+  }
+  ASSERT_NE(copyAll, nullptr);
+  EXPECT_TRUE(copyAll->isEnabled());
+  EXPECT_FALSE(copySel->isEnabled());  // the info pane has no selection
+  copyAll->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "info text");
+  menu->close();
+}
+
+TEST_F(Shell, ProgramInformationDialog) {
+  CProgramInfoDlg dlg(main);
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "程序信息");
+  EXPECT_EQ(dlg.ControlText(IDCANCEL), "游戏支持信息");
+  EXPECT_EQ(dlg.ControlText(IDC_PROGRAM_TEXT).rfind("程序声明：\n    一、", 0), 0u);
+  int result = -1;
+  QObject::connect(&dlg, &QDialog::finished, [&](int r) { result = r; });
+  dlg.show();
+  // Esc switches the view and does not close the dialog.
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "游戏支持信息");
+  EXPECT_EQ(dlg.ControlText(IDCANCEL), "程序信息");
+  EXPECT_EQ(dlg.ControlText(IDC_PROGRAM_TEXT).rfind("目前只支持编辑语言CSF文件的游戏：\n    NOX\n", 0),
+            0u);
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "程序信息");
+  EXPECT_EQ(dlg.ControlText(IDCANCEL), "游戏支持信息");
+  EXPECT_EQ(result, -1);
+  // The window manager's close button ends it as OK does.
+  dlg.close();
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(Shell, WindowPlacementSavedAndRestored) {
+  main->showNormal();
+  main->setGeometry(40, 50, 700, 500);
+  const QRect before = main->geometry();
+  Stop();
+  // Only the placement is kept, in [TVLSETING]: left, right, top, bottom in six digits each.
+  const std::string ini = tvltest::ReadText(ProfilePath());
+  const std::string rect = Format("%06d%06d%06d%06d", before.left(), before.right() + 1,
+                                  before.top(), before.bottom() + 1);
+  EXPECT_NE(ini.find("[TVLSETING]"), std::string::npos);
+  EXPECT_NE(ini.find("MainWindowRect=" + rect), std::string::npos) << ini;
+  EXPECT_NE(ini.find("ShowCmd=1"), std::string::npos);
+  EXPECT_NE(ini.find("Flags=0"), std::string::npos);
+  Start();
+  EXPECT_EQ(main->geometry().size(), before.size());
+
+  // A placement off every screen comes back on the primary one.
+  Stop();
+  tvltest::WriteText(ProfilePath(), "[TVLSETING]\nMainWindowRect=020000020700020000020500\n"
+                                    "Flags=0\nShowCmd=1\n");
+  Start();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.intersects(main->geometry()));
+  EXPECT_EQ(main->geometry().size(), QSize(700, 500));
+}
+
+TEST_F(Shell, SubmenuDelayFromTheProfile) {
+  EXPECT_EQ(SubmenuDelay(), 500);  // no MenuShowDelay: 500 ms
+  Stop();
+  tvltest::WriteText(ProfilePath(), "[Control Panel]\nMenuShowDelay=9000\n");
+  Start();
+  EXPECT_EQ(SubmenuDelay(), 5000);
+  Stop();
+  tvltest::WriteText(ProfilePath(), "[Control Panel]\nMenuShowDelay=120\n");
+  Start();
+  EXPECT_EQ(SubmenuDelay(), 120);
+  EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay), 120);
+}
+
+TEST_F(Shell, AboutBox) {
+  // Built from its template with the link to the program's folder.
+  CAboutDlg about(main);
+  EXPECT_EQ(about.windowTitle().toStdString(), "关于 TVLResEditor");
+  EXPECT_EQ(about.ControlText(IDC_ABOUT_VERSION), "TVLResEditor 版本 3.00 Alpha");
+  EXPECT_NE(about.ControlText(IDC_ABOUT_LINK).find("file://"), std::string::npos);
+}

@@ -1,0 +1,13 @@
+# The user-interface layer: its display-free logic and resources, and its Qt widgets (offscreen).
+tvl_core_test(ui_logic_tests
+  SOURCES
+    tests/platform/ui_logic_test.cpp
+    tests/platform/ui_resources_test.cpp
+  MODULES uilogic resui)
+
+tvl_ui_test(ui_widget_tests
+  SOURCES tests/platform/ui_widgets_test.cpp)
+if(TVL_WITH_UI)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  target_link_libraries(ui_widget_tests PRIVATE Qt6::Test)
+endif()
