@@ -1,0 +1,104 @@
+#include "editor/child_frame.h"
+
+#include "csf/resource_doc.h"
+#include "editor/item_name_dialog.h"
+#include "editor/list_view.h"
+#include "editor/text_commands.h"
+#include "editor/type_pane.h"
+#include "platform/image_painter.h"
+#include "res/command_ids.h"
+#include "res/resource_data.h"
+
+namespace tvl {
+namespace {
+
+constexpr int kPaneWidth = 150;
+
+}  // namespace
+
+CChildFrame::CChildFrame(DocTemplate& tmpl, Document& doc) : ChildFrame(tmpl, doc) {
+  On(ID_IMPORT_TEXT, [this] { OnImportText(); });
+  On(ID_EXPORT_TEXT, [this] { OnExportText(); });
+  On(ID_TYPE_BAR, [this] { OnTypeBar(); });
+  OnUpdate(ID_FIND_NEXT, [this](CommandUi& ui) { ui.enabled = m_bNextEnabled; });
+  OnUpdate(ID_FIND_PREV, [this](CommandUi& ui) { ui.enabled = m_bPrevEnabled; });
+}
+
+CChildFrame::~CChildFrame() = default;
+
+bool CChildFrame::OnCreate() {
+  m_wndTypeBar = new CResTypeViewBar(this);
+  m_wndTypeBar->Core().LoadLayout();
+  m_wndTypeBar->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 0));
+  setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+  setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  addDockWidget(Qt::LeftDockWidgetArea, m_wndTypeBar);
+  resizeDocks({m_wndTypeBar}, {kPaneWidth}, Qt::Horizontal);
+  if (m_wndTypeBar->Core().GetLayoutFlag(1)) m_wndTypeBar->SetAutoHide(true);
+  if (!m_wndTypeBar->Core().GetLayoutFlag(0)) m_wndTypeBar->hide();
+  return true;
+}
+
+bool CChildFrame::AttachView(CTVLResEditorDoc* doc, CTVLResEditorView* view) {
+  if (!m_wndTypeBar || !view) return false;
+  const bool result = m_wndTypeBar->Core().Attach(doc, &view->List());
+  if (!m_bViewAttached) m_bViewAttached = result;
+  return result;
+}
+
+CTVLResEditorView* CChildFrame::GetView() const {
+  return dynamic_cast<CTVLResEditorView*>(GetActiveView());
+}
+
+std::optional<std::string> CChildFrame::GetDocumentPath() const {
+  const CTVLResEditorView* view = m_bViewAttached ? GetView() : nullptr;
+  if (!view || !view->GetDocument()) return std::nullopt;
+  return view->GetDocument()->GetPathName();
+}
+
+int CChildFrame::StartFind(const std::string&, bool byName) {
+  m_bFindByName = byName;
+  m_bNextEnabled = false;
+  m_bPrevEnabled = false;
+  return 0;
+}
+
+void CChildFrame::NewType() {
+  if (!m_wndTypeBar) return;
+  DialogItemNamePrompt dialog(this);
+  m_wndTypeBar->Core().NewType(m_pNamePrompt ? *m_pNamePrompt : dialog);
+}
+
+void CChildFrame::RefreshTypeList(bool selectFirst) {
+  if (m_wndTypeBar) m_wndTypeBar->Core().RefreshTypeList(selectFirst);
+}
+
+void CChildFrame::OnImportText() {
+  CTVLResEditorView* view = m_bViewAttached ? GetView() : nullptr;
+  if (CTVLResEditorDoc* doc = view ? view->GetResDocument() : nullptr) ImportTextCommand(*doc);
+}
+
+void CChildFrame::OnExportText() {
+  CTVLResEditorView* view = m_bViewAttached ? GetView() : nullptr;
+  if (CTVLResEditorDoc* doc = view ? view->GetResDocument() : nullptr) ExportTextCommand(*doc);
+}
+
+void CChildFrame::OnTypeBar() {
+  if (!m_wndTypeBar) return;
+  m_wndTypeBar->ShowPane(m_wndTypeBar->isHidden(), false);
+}
+
+void CChildFrame::OnClose() {
+  if (!m_bViewAttached) return;
+  if (CTVLResEditorView* view = GetView()) view->List().OnFrameClose();
+}
+
+void CChildFrame::OnDestroy() {
+  if (!m_wndTypeBar) return;
+  m_wndTypeBar->Core().SaveLayout(m_wndTypeBar->CurrentLayout());
+  // The document may go right after the frame: stop following it now.
+  m_wndTypeBar->Core().Detach();
+  if (CTVLResEditorView* view = GetView()) view->List().SetDocument(nullptr);
+}
+
+}  // namespace tvl

@@ -1,0 +1,71 @@
+#include "editor/item_name.h"
+
+#include <algorithm>
+
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace tvl {
+
+std::string TrimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+ItemNameForm::Mode ItemNameForm::GetMode() const {
+  if (m_strCaption.empty()) return Mode::FindByName;
+  return m_bNewTypeMode ? Mode::NewType : Mode::FindContent;
+}
+
+ItemNameForm::Layout ItemNameForm::InitDialog() {
+  Layout l;
+  switch (GetMode()) {
+    case Mode::NewType:
+      l.caption = m_strCaption;
+      l.okText = LoadResString(IDS_NEWTYPE_OK);
+      l.comboVisible = false;
+      l.typeEditVisible = true;
+      l.typeText = m_strTypeName;
+      l.focusTypeText = true;
+      break;
+    case Mode::FindContent:
+      l.caption = m_strCaption;
+      l.nameLabel = LoadResString(IDS_FIND_CONTENT_LABEL);
+      l.comboEnabled = false;
+      break;
+    case Mode::FindByName: {
+      // Every piece ends with a tab; the combo sorts its entries as the type list does, so the
+      // indexes of both agree.
+      std::string_view rest = m_strTypeList;
+      while (!rest.empty()) {
+        const auto tab = rest.find('\t');
+        l.entries.emplace_back(rest.substr(0, tab));
+        if (tab == std::string_view::npos) break;
+        rest.remove_prefix(tab + 1);
+      }
+      std::stable_sort(l.entries.begin(), l.entries.end(),
+                       [](const std::string& a, const std::string& b) {
+                         return CompareNoCase(a, b) < 0;
+                       });
+      if (m_nTypeSel == -1) m_nTypeSel = 0;
+      l.selected = m_nTypeSel < static_cast<int>(l.entries.size()) ? m_nTypeSel : -1;
+      break;
+    }
+  }
+  return l;
+}
+
+bool ItemNameForm::OnOK(const std::string& itemName, const std::string& typeName) {
+  m_strItemName = TrimBlanks(itemName);
+  m_strTypeName = typeName;
+  if (!m_strItemName.empty()) return true;
+  const unsigned text = GetMode() == Mode::NewType ? IDS_NEWTYPE_NAME_EMPTY : IDS_FIND_NAME_EMPTY;
+  ShowMessage(LoadResString(text), LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
+  return false;
+}
+
+}  // namespace tvl

@@ -1,0 +1,57 @@
+// The logic of the item-name dialog (CFindItemDlg): one text asked for in three modes, the name of
+// an item to find (with the type to look in), the content to find, and the type and first item
+// name of a new type. The caller sets the members of its mode, runs the dialog, and after OK reads
+// m_strItemName, m_strTypeName and m_nTypeSel. The dialog changes no document.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tvl {
+
+class ItemNameForm {
+ public:
+  enum class Mode { FindByName, FindContent, NewType };
+
+  // What the dialog shows when it opens; an empty text keeps the template's.
+  struct Layout {
+    std::string caption;     // window title
+    std::string okText;      // text of button 1
+    std::string nameLabel;   // text of static 1035
+    bool comboVisible = true;
+    bool comboEnabled = true;
+    bool typeEditVisible = false;       // edit 1014 in the combo box's place
+    std::vector<std::string> entries;   // the combo box's entries, in its order
+    int selected = -1;                  // the combo box's selection
+    std::string typeText;               // text of edit 1014
+    bool focusTypeText = false;         // focus on 1014, its whole text selected
+  };
+
+  // With a caption: 1 = new-type mode, 0 = find-content mode.
+  int m_bNewTypeMode = 1;
+  // Empty = find-by-name mode.
+  std::string m_strCaption;
+  int m_nTypeSel = -1;
+  // The type entries to offer, each followed by a tab.
+  std::string m_strTypeList;
+  std::string m_strItemName;
+  std::string m_strTypeName;
+
+  Mode GetMode() const;
+
+  // Sets the dialog up (what OnInitDialog does); in find-by-name mode a selection of -1 becomes 0.
+  Layout InitDialog();
+
+  // The user chose another type entry.
+  void OnSelChangeType(int index) { m_nTypeSel = index; }
+
+  // OK with the texts of the two edits. The item name loses its leading and trailing white space;
+  // an empty name is refused with an error box and the dialog stays open (false). The type text
+  // is kept as typed.
+  bool OnOK(const std::string& itemName, const std::string& typeName);
+};
+
+// Leading and trailing white space (space, tab, LF, VT, FF, CR) removed.
+std::string TrimBlanks(std::string_view text);
+
+}  // namespace tvl
