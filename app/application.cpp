@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <cstdio>
 
@@ -33,6 +35,8 @@ CTVLResEditorApp::CTVLResEditorApp() { RegisterCommands(); }
 CTVLResEditorApp::~CTVLResEditorApp() {
   // The windows go first: their frames still reach the templates and the documents.
   if (m_mainFrame) CloseAllDocuments();
+  // Closed frames wait for deferred deletion; they must go while the main window still exists.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   m_mainFrame.reset();
   if (m_servicesInstalled) {
     SetMessageBoxService(nullptr);

@@ -43,6 +43,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
   if (&StatusProgress() == this) SetStatusProgressSink(nullptr);
+  if (&EditorHost() == static_cast<IEditorHost*>(this)) SetEditorHost(nullptr);
 }
 
 CMainFrame* CMainFrame::Instance() {
@@ -102,6 +103,7 @@ bool CMainFrame::OnCreate(std::string* error) {
   Commands().InstallAccelerators(MainAccelerators(), this);
   RegisterCommands();
   SetStatusProgressSink(this);
+  SetEditorHost(this);
 
   // Last, the conversion table; its failure is reported and start-up goes on.
   LoadConversionTable(m_convTable);

@@ -526,3 +526,13 @@ TEST_F(Shell, AboutBox) {
   EXPECT_EQ(about.ControlText(IDC_ABOUT_VERSION), "TVLResEditor 版本 3.00 Alpha");
   EXPECT_NE(about.ControlText(IDC_ABOUT_LINK).find("file://"), std::string::npos);
 }
+
+TEST_F(Shell, OpenedTableFillsTheCountsAndOutputPanes) {
+  ASSERT_NE(app->OpenDocumentFile(WriteCsf("table.csf")), nullptr);
+  QCoreApplication::processEvents();
+  // The table and its edit-information label: two types, the first one shown.
+  const QString counts = main->GetStatusBar()->PaneText(1);
+  EXPECT_TRUE(counts.contains(QStringLiteral("类型数:2"))) << counts.toStdString();
+  EXPECT_TRUE(counts.contains(QStringLiteral("总计:2"))) << counts.toStdString();
+  EXPECT_TRUE(main->OutputBar()->HasText());
+}
