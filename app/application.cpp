@@ -12,6 +12,7 @@
 #include "csf/resource_doc.h"
 #include "editor/csf_views.h"
 #include "inidoc/gnrl_document.h"
+#include "inidoc/inidoc_views.h"
 #include "inidoc/text_document.h"
 #include "platform/app_paths.h"
 #include "platform/command_bars.h"
@@ -41,6 +42,7 @@ CTVLResEditorApp::~CTVLResEditorApp() {
   if (m_servicesInstalled) {
     SetMessageBoxService(nullptr);
     SetFileDialogs(nullptr);
+    SetFolderBrowser(nullptr);
   }
 }
 
@@ -75,6 +77,8 @@ void CTVLResEditorApp::RegisterTemplates() {
   auto ini = std::make_unique<DocTemplate>(
       IDR_INI_TYPE, [] { return std::make_unique<CTVLResGNRLDoc>(); });
   InstallCsfViews(*csf);
+  InstallTextViews(*text);
+  InstallIniViews(*ini);
   m_pCsfTemplate = csf.get();
   m_pTextTemplate = text.get();
   m_pIniTemplate = ini.get();
@@ -87,6 +91,7 @@ bool CTVLResEditorApp::InitInstance(const QStringList& args) {
   if (installDialogServices) {
     SetMessageBoxService(&m_messageBoxes);
     SetFileDialogs(&m_fileDialogs);
+    SetFolderBrowser(&m_folderBrowser);
     m_servicesInstalled = true;
   }
 

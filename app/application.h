@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "archive/folder_picker_dialog.h"
 #include "platform/file_dialog_widgets.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box_widget.h"
@@ -64,6 +65,7 @@ class CTVLResEditorApp : public Application {
   RecentFileList m_recentFiles{RecentFileList::kDefaultSize};
   QtMessageBoxes m_messageBoxes;
   QtFileDialogs m_fileDialogs;
+  QtFolderBrowser m_folderBrowser;
   bool m_servicesInstalled = false;
 };
 

@@ -12,6 +12,8 @@
 #include "app/program_info_dialog.h"
 #include "app/string_table_frame.h"
 #include "app/window_layout.h"
+#include "compare/compare_dialog.h"
+#include "archive/file_pane_widget.h"
 #include "platform/command_bars.h"
 #include "platform/dock_pane.h"
 #include "platform/file_dialogs.h"
@@ -80,13 +82,16 @@ bool CMainFrame::OnCreate(std::string* error) {
 
   // The panes: the file pane left (hidden until an archive is opened), the output pane at the
   // bottom and the info pane to its right.
-  m_wndFileBar = new DockPane(ID_FILE_BAR, Text(IDS_FILE_BAR), this);
+  auto* filePane = new CResFileViewBar(this);
+  m_wndFileBar = filePane;
+  m_pFilePane = filePane;
   m_wndFileBar->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 1));
-  m_wndFileBar->setWidget(new QWidget(m_wndFileBar));
   m_wndOutput = new COutputBar(ID_OUTPUT_BAR, Text(IDS_OUTPUT_BAR), false, this);
   m_wndOutput->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 2));
   m_wndInfo = new COutputBar(ID_INFO_BAR, Text(IDS_INFO_BAR), true, this);
   m_wndInfo->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 2));
+  // The file pane writes archive and entry information into the info pane.
+  filePane->SetInfoWnd(m_wndInfo);
   addDockWidget(Qt::LeftDockWidgetArea, m_wndFileBar);
   m_wndFileBar->resize(200, 200);
   m_wndFileBar->hide();
@@ -170,6 +175,11 @@ void CMainFrame::RegisterCommands() {
     CProgramInfoDlg dlg(nullptr);
     dlg.DoModal();
   });
+  On(ID_COMPARE, [this] {
+    CCompareDlg dlg(nullptr);
+    dlg.SetMDIClient(this);
+    dlg.DoModal();
+  });
   On(ID_AUTO_TRADITIONAL, [this] { m_services.ToggleAutoTraditional(); },
      [this](CommandUi& ui) { ui.checked = m_services.IsAutoTraditional(); });
   On(ID_FIND_BY_NAME, [this] { m_services.ToggleFindByName(); },
@@ -183,6 +193,22 @@ void CMainFrame::RegisterCommands() {
      [this](CommandUi& ui) { ui.enabled = m_wndOutput->HasSelection(); });
   On(ID_COPY_ALL, [this] { m_wndOutput->CopyAll(); },
      [this](CommandUi& ui) { ui.enabled = m_wndOutput->HasText(); });
+  // The archive commands go to the file pane.
+  On(ID_OPEN_BIG, [this] {
+    if (!m_pFilePane) return;
+    FileDialogRequest req;
+    req.kind = FileDialogRequest::Kind::Open;
+    req.title = LoadResString(IDS_OPEN_FILE_TITLE);
+    req.filter = LoadResString(IDS_BIG_FILTER);
+    // A cancelled dialog hands the pane an empty path, which changes nothing.
+    m_pFilePane->LoadBigFile(FileDialogs().Run(req).value_or(std::string()));
+  });
+  On(ID_BIG_OPEN_FILE, [this] { if (m_pFilePane) m_pFilePane->ExtractFiles(true, false); },
+     [this](CommandUi& ui) { ui.enabled = m_pFilePane && m_pFilePane->CanExtract(true) != 0; });
+  On(ID_BIG_EXTRACT, [this] { if (m_pFilePane) m_pFilePane->ExtractFiles(false, false); },
+     [this](CommandUi& ui) { ui.enabled = m_pFilePane && m_pFilePane->CanExtract(false) != 0; });
+  On(ID_BIG_EXTRACT_ALL, [this] { if (m_pFilePane) m_pFilePane->ExtractFiles(false, true); },
+     [this](CommandUi& ui) { ui.enabled = m_pFilePane && m_pFilePane->HasFiles(); });
 }
 
 void CMainFrame::SetFilePane(DockPane* pane, IFilePane* logic) {
@@ -199,21 +225,6 @@ void CMainFrame::SetFilePane(DockPane* pane, IFilePane* logic) {
   addDockWidget(Qt::LeftDockWidgetArea, pane);
   pane->setVisible(visible);
   RegisterBar(pane);
-  if (!logic) return;
-  On(ID_OPEN_BIG, [this] {
-    FileDialogRequest req;
-    req.kind = FileDialogRequest::Kind::Open;
-    req.title = LoadResString(IDS_OPEN_FILE_TITLE);
-    req.filter = LoadResString(IDS_BIG_FILTER);
-    // A cancelled dialog hands the pane an empty path, which changes nothing.
-    m_pFilePane->LoadBigFile(FileDialogs().Run(req).value_or(std::string()));
-  });
-  On(ID_BIG_OPEN_FILE, [this] { m_pFilePane->ExtractFiles(true, false); },
-     [this](CommandUi& ui) { ui.enabled = m_pFilePane->CanExtract(true) != 0; });
-  On(ID_BIG_EXTRACT, [this] { m_pFilePane->ExtractFiles(false, false); },
-     [this](CommandUi& ui) { ui.enabled = m_pFilePane->CanExtract(false) != 0; });
-  On(ID_BIG_EXTRACT_ALL, [this] { m_pFilePane->ExtractFiles(false, true); },
-     [this](CommandUi& ui) { ui.enabled = m_pFilePane->HasFiles(); });
 }
 
 void CMainFrame::TogglePane(DockPane* pane) {

@@ -1,5 +1,7 @@
 #include "editor/child_frame.h"
 
+#include "app/main_frame.h"
+#include "compare/import_item_dialog.h"
 #include "csf/resource_doc.h"
 #include "editor/item_name_dialog.h"
 #include "editor/list_view.h"
@@ -20,8 +22,18 @@ CChildFrame::CChildFrame(DocTemplate& tmpl, Document& doc) : ChildFrame(tmpl, do
   On(ID_IMPORT_TEXT, [this] { OnImportText(); });
   On(ID_EXPORT_TEXT, [this] { OnExportText(); });
   On(ID_TYPE_BAR, [this] { OnTypeBar(); });
-  OnUpdate(ID_FIND_NEXT, [this](CommandUi& ui) { ui.enabled = m_bNextEnabled; });
-  OnUpdate(ID_FIND_PREV, [this](CommandUi& ui) { ui.enabled = m_bPrevEnabled; });
+  On(ID_IMPORT_ITEMS, [this] { OnImportItems(); });
+  On(ID_FIND_NEXT, [this] { OnFindNext(); },
+     [this](CommandUi& ui) { ui.enabled = m_find.IsNextEnabled(); });
+  On(ID_FIND_PREV, [this] { OnFindPrev(); },
+     [this](CommandUi& ui) { ui.enabled = m_find.IsPrevEnabled(); });
+  // Find (Ctrl+F) asks for the text; the find box searches for its own (always enabled).
+  On(ID_EDIT_FIND, [] {
+    if (CMainFrame* main = CMainFrame::Instance()) main->FindInActiveFrame({});
+  }, [](CommandUi& ui) { ui.enabled = true; });
+  On(IDC_FIND_BOX, [] {
+    if (CMainFrame* main = CMainFrame::Instance()) main->GetFindText(true);
+  }, [](CommandUi& ui) { ui.enabled = true; });
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -56,11 +68,23 @@ std::optional<std::string> CChildFrame::GetDocumentPath() const {
   return view->GetDocument()->GetPathName();
 }
 
-int CChildFrame::StartFind(const std::string&, bool byName) {
-  m_bFindByName = byName;
-  m_bNextEnabled = false;
-  m_bPrevEnabled = false;
-  return 0;
+int CChildFrame::StartFind(const std::string& text, bool byName) {
+  if (!m_wndTypeBar) return FIND_NONE;
+  // The content search also finds the text's traditional form, made with the program's table.
+  static const ConversionTable kNoConversion;
+  const CMainFrame* main = CMainFrame::Instance();
+  const ConversionTable& table = main ? main->GetConversionTable() : kNoConversion;
+  DialogItemNamePrompt dialog(this);
+  return m_find.StartFind(m_wndTypeBar->Finder(), text, byName,
+                          m_pNamePrompt ? *m_pNamePrompt : dialog, table);
+}
+
+void CChildFrame::OnFindNext() {
+  if (m_wndTypeBar) m_find.OnFindNext(m_wndTypeBar->Finder());
+}
+
+void CChildFrame::OnFindPrev() {
+  if (m_wndTypeBar) m_find.OnFindPrev(m_wndTypeBar->Finder());
 }
 
 void CChildFrame::NewType() {
@@ -81,6 +105,16 @@ void CChildFrame::OnImportText() {
 void CChildFrame::OnExportText() {
   CTVLResEditorView* view = m_bViewAttached ? GetView() : nullptr;
   if (CTVLResEditorDoc* doc = view ? view->GetResDocument() : nullptr) ExportTextCommand(*doc);
+}
+
+void CChildFrame::OnImportItems() {
+  CTVLResEditorView* view = m_bViewAttached ? GetView() : nullptr;
+  CTVLResEditorDoc* doc = view ? view->GetResDocument() : nullptr;
+  if (!doc) return;
+  DialogImportPrompts dialogs(this);
+  const std::string label = ImportItems(*doc, m_pImportDialogs ? *m_pImportDialogs : dialogs);
+  RefreshTypeList(false);
+  if (!label.empty()) StartFind(label, true);
 }
 
 void CChildFrame::OnTypeBar() {

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "app/string_table_frame.h"
+#include "editor/find_engine.h"
 #include "platform/mdi_frame.h"
 
 namespace tvl {
 
 class CResTypeViewBar;
+class IImportDialogs;
 class IItemNamePrompt;
 class CTVLResEditorDoc;
 class CTVLResEditorView;
@@ -35,11 +37,15 @@ class CChildFrame : public ChildFrame, public IStringTableFrame {
   std::optional<std::string> GetDocumentPath() const;
 
   CResTypeViewBar* TypeBar() const { return m_wndTypeBar; }
-  // The item-name dialog of the new type; by default the real one (tests script it).
+  // The item-name dialog of the new type and of a search without text; by default the real one
+  // (tests script it).
   void SetItemNamePrompt(IItemNamePrompt* prompt) { m_pNamePrompt = prompt; }
+  // The item-selection and overwrite dialogs of the import-items command; by default the real
+  // ones (tests script them).
+  void SetImportDialogs(IImportDialogs* dialogs) { m_pImportDialogs = dialogs; }
 
-  // IStringTableFrame. The search by name or content is not built yet: StartFind finds nothing
-  // and leaves find next and find previous disabled.
+  // IStringTableFrame. StartFind runs a new search in the type pane (an empty text asks for it)
+  // and enables find next only when it found something.
   int StartFind(const std::string& text, bool byName) override;
   void NewType() override;
   void RefreshTypeList(bool selectFirst) override;
@@ -48,6 +54,12 @@ class CChildFrame : public ChildFrame, public IStringTableFrame {
   void OnImportText();
   void OnExportText();
   void OnTypeBar();
+  // Import items (32795): chosen records of an import file into the table, then the type list
+  // rebuilt and the last record's label searched for.
+  void OnImportItems();
+  // Find next (32803) and find previous (32802): the running search, one step.
+  void OnFindNext();
+  void OnFindPrev();
 
  protected:
   void OnClose() override;
@@ -56,10 +68,10 @@ class CChildFrame : public ChildFrame, public IStringTableFrame {
  private:
   CResTypeViewBar* m_wndTypeBar = nullptr;
   IItemNamePrompt* m_pNamePrompt = nullptr;
+  IImportDialogs* m_pImportDialogs = nullptr;
   bool m_bViewAttached = false;
-  bool m_bFindByName = false;
-  bool m_bPrevEnabled = false;
-  bool m_bNextEnabled = false;
+  // The kind of the running search and which directions are enabled.
+  FindCommands m_find;
 };
 
 }  // namespace tvl

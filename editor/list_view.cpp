@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QSortFilterProxyModel>
 
 #include "app/main_frame.h"
 #include "csf/resource_doc.h"
 #include "editor/child_frame.h"
+#include "editor/item_commands_view.h"
 #include "platform/command_bars.h"
 #include "platform/resources.h"
 #include "platform/text.h"
@@ -79,7 +81,12 @@ class ResListModel : public QAbstractTableModel {
 CTVLResEditorView::CTVLResEditorView(QWidget* parent) : QTableView(parent) {
   setObjectName(QStringLiteral("resEditorView"));
   model_ = new ResListModel(list_, this);
-  setModel(model_);
+  // The rows pass through a sorting model that keeps the list's order until a header is clicked
+  // with sorting on.
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(model_);
+  sorted_->setSortCaseSensitivity(Qt::CaseInsensitive);
+  setModel(sorted_);
   list_.SetObserver(this);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -104,11 +111,35 @@ CTVLResEditorView::CTVLResEditorView(QWidget* parent) : QTableView(parent) {
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { OnUserSelectionChanged(); });
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (index.isValid() && list_.onEditItem) list_.onEditItem(index.row());
+    if (index.isValid() && list_.onEditItem) list_.onEditItem(ListRow(index));
   });
+  itemCommands_ = std::make_unique<ViewItemCommands>(*this);
+  itemCommands_->Host().onSortEnabled = [this](bool on) { SetHeaderSort(on); };
 }
 
-CTVLResEditorView::~CTVLResEditorView() { list_.SetObserver(nullptr); }
+CTVLResEditorView::~CTVLResEditorView() {
+  itemCommands_.reset();
+  list_.SetObserver(nullptr);
+}
+
+QModelIndex CTVLResEditorView::ScreenIndex(int listRow, int column) const {
+  return sorted_->mapFromSource(model_->index(listRow, column));
+}
+
+int CTVLResEditorView::ListRow(const QModelIndex& screenIndex) const {
+  return sorted_->mapToSource(screenIndex).row();
+}
+
+void CTVLResEditorView::SetHeaderSort(bool on) {
+  if (on) {
+    // No column is sorted until the user clicks one.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+  } else {
+    setSortingEnabled(false);
+    sorted_->sort(-1);
+  }
+}
 
 CTVLResEditorDoc* CTVLResEditorView::GetResDocument() const {
   return dynamic_cast<CTVLResEditorDoc*>(GetDocument());
@@ -128,16 +159,20 @@ void CTVLResEditorView::OnSelectionReset(int focusRow, bool scroll) {
   applyingSelection_ = true;
   QItemSelection selection;
   const auto& rows = list_.GetSelectedRows();
-  // Runs of neighbouring rows become one range each.
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t j = i;
-    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
-    selection.select(model_->index(rows[i], 0), model_->index(rows[j], 3));
-    i = j + 1;
+  if (sorted_->sortColumn() < 0) {
+    // Runs of neighbouring rows become one range each.
+    for (std::size_t i = 0; i < rows.size();) {
+      std::size_t j = i;
+      while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+      selection.select(ScreenIndex(rows[i], 0), ScreenIndex(rows[j], 3));
+      i = j + 1;
+    }
+  } else {
+    for (int row : rows) selection.select(ScreenIndex(row, 0), ScreenIndex(row, 3));
   }
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   if (focusRow >= 0) {
-    const QModelIndex focus = model_->index(focusRow, 0);
+    const QModelIndex focus = ScreenIndex(focusRow, 0);
     selectionModel()->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
     if (scroll) scrollTo(focus, QAbstractItemView::EnsureVisible);
   }
@@ -147,9 +182,9 @@ void CTVLResEditorView::OnSelectionReset(int focusRow, bool scroll) {
 void CTVLResEditorView::OnUserSelectionChanged() {
   if (applyingSelection_) return;
   std::vector<int> rows;
-  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(ListRow(index));
   const QModelIndex current = selectionModel()->currentIndex();
-  list_.SetSelection(std::move(rows), current.isValid() ? current.row() : -1);
+  list_.SetSelection(std::move(rows), current.isValid() ? ListRow(current) : -1);
 }
 
 void CTVLResEditorView::focusInEvent(QFocusEvent* event) {

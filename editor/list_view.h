@@ -5,14 +5,18 @@
 #pragma once
 
 #include <QTableView>
+#include <memory>
 
 #include "editor/res_list.h"
 #include "platform/mdi_frame.h"
+
+class QSortFilterProxyModel;
 
 namespace tvl {
 
 class CTVLResEditorDoc;
 class ResListModel;
+class ViewItemCommands;
 
 class CTVLResEditorView : public QTableView, public View, public IResListObserver {
   Q_OBJECT
@@ -30,6 +34,11 @@ class CTVLResEditorView : public QTableView, public View, public IResListObserve
   void OnRowsReset() override;
   void OnSelectionReset(int focusRow, bool scroll) override;
 
+  // The item commands (modify, new, delete, copy, cut, paste, paste content, sort, undo, redo).
+  ViewItemCommands& ItemCommandHandlers() { return *itemCommands_; }
+  // Sorting by a click on a column header; off restores the document's order.
+  void SetHeaderSort(bool on);
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -39,10 +48,15 @@ class CTVLResEditorView : public QTableView, public View, public IResListObserve
  private:
   void OnUserSelectionChanged();
   void FitValueColumn();
+  // Rows of the list (ResList's order) and rows on screen (sorted or not).
+  QModelIndex ScreenIndex(int listRow, int column = 0) const;
+  int ListRow(const QModelIndex& screenIndex) const;
 
   ResList list_;
   ResListModel* model_ = nullptr;
+  QSortFilterProxyModel* sorted_ = nullptr;
   bool applyingSelection_ = false;
+  std::unique_ptr<ViewItemCommands> itemCommands_;
 };
 
 }  // namespace tvl

@@ -72,6 +72,8 @@ class TypeList : public DocumentObserver {
   void RefreshTypeList(bool selectFirst);
   // The user chose an entry.
   void OnSelChange(int index);
+  // Selects an entry without showing its items (the search shows them with its match).
+  void SelectEntry(int index) { SetCurSel(index); }
   // Asks for a type and the name of its first item, and appends that item under the new type.
   void NewType(IItemNamePrompt& prompt);
 

@@ -1,10 +1,12 @@
 // The type pane (CResTypeViewBar): a docking pane at the left of every CSF frame whose list shows
 // the table's types. Choosing an entry shows that type's items in the list view. What the entries
-// are and what choosing, refreshing and the new type do is TypeList's.
+// are and what choosing, refreshing and the new type do is TypeList's; the pane also holds the
+// table's search (ItemFinder), so each open table has its own.
 #pragma once
 
 #include <QListWidget>
 
+#include "editor/find_engine.h"
 #include "editor/type_list.h"
 #include "platform/dock_pane.h"
 
@@ -18,6 +20,7 @@ class CResTypeViewBar : public DockPane, public ITypeListObserver {
 
   TypeList& Core() { return core_; }
   const TypeList& Core() const { return core_; }
+  ItemFinder& Finder() { return finder_; }
   QListWidget* TypeListBox() const { return m_wndTypeList; }
 
   // The layout value as the pane stands now (docked or floating rectangles, alignment, width,
@@ -36,6 +39,7 @@ class CResTypeViewBar : public DockPane, public ITypeListObserver {
   void RememberRect();
 
   TypeList core_;
+  ItemFinder finder_{core_};
   QListWidget* m_wndTypeList = nullptr;
   bool updating_ = false;
   PaneRect floatRect_;

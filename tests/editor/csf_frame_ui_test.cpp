@@ -18,6 +18,8 @@
 #include "csf/resource_doc.h"
 #include "editor/child_frame.h"
 #include "editor/csf_views.h"
+#include "editor/item_commands_view.h"
+#include "editor/item_edit.h"
 #include "editor/item_name_dialog.h"
 #include "editor/list_view.h"
 #include "editor/type_pane.h"
@@ -236,11 +238,12 @@ TEST_F(CsfFrameTest, CommandsOfLaterPartsShowDisabledAndTheFramesOwnEnabled) {
   ASSERT_NE(frame, nullptr);
   CTVLResEditorView* view = frame->GetView();
   const CommandChain chain = {view, frame};
-  for (unsigned id : {ID_EXPORT_TEXT, ID_IMPORT_TEXT, ID_TYPE_BAR})
+  for (unsigned id :
+       {ID_EXPORT_TEXT, ID_IMPORT_TEXT, ID_TYPE_BAR, ID_EDIT_FIND, IDC_FIND_BOX, ID_IMPORT_ITEMS})
     EXPECT_TRUE(QueryCommand(chain, id).enabled) << id;
-  for (unsigned id : {ID_FIND_NEXT, ID_FIND_PREV, ID_IMPORT_ITEMS, ID_ITEM_MODIFY, ID_ITEM_NEW,
-                      ID_ITEM_DELETE, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_PASTE_CONTENT,
-                      ID_EDIT_UNDO, ID_EDIT_REDO, ID_SORT, ID_EDIT_FIND, IDC_FIND_BOX})
+  // Find next and find previous wait for a search.
+  // The item commands have rules of their own (tests/editor/items_view_ui_test.cpp).
+  for (unsigned id : {ID_FIND_NEXT, ID_FIND_PREV})
     EXPECT_FALSE(QueryCommand(chain, id).enabled) << id;
   EXPECT_FALSE(QueryCommand(chain, ID_TYPE_BAR).checked);
 }
@@ -286,7 +289,14 @@ TEST_F(CsfFrameTest, NewTypeThroughTheFrameShowsTheNewEntry) {
   tvltest::ScriptedPrompt prompt;
   prompt.answers.push_back({true, "Fresh", "First"});
   frame->SetItemNamePrompt(&prompt);
+  // The item edit dialog opens on the new item; here it is cancelled.
+  std::vector<std::string> edited;
+  frame->GetView()->ItemCommandHandlers().Host().runItemEdit = [&](ItemEditForm& form) {
+    edited.push_back(form.m_item.m_strName);
+    return false;
+  };
   frame->NewType();
+  EXPECT_EQ(edited, (std::vector<std::string>{"First"}));
   CResTypeViewBar* pane = frame->TypeBar();
   ASSERT_GE(pane->TypeListBox()->currentRow(), 0);
   EXPECT_EQ(S(pane->TypeListBox()->currentItem()->text()), "FRESH");

@@ -1,0 +1,155 @@
+#include "archive/file_pane.h"
+
+#include <charconv>
+#include <utility>
+
+#include "archive/folder_picker.h"
+#include "platform/app_paths.h"
+#include "platform/format.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace tvl {
+namespace {
+
+// The info text's numbers are unsigned 32-bit lengths: printed as "%u", so that an archive of
+// 2 GB or more does not show a negative length.
+std::string UnsignedFormat(std::string_view format) {
+  std::string out;
+  out.reserve(format.size());
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    out += format[i];
+    if (format[i] != '%' || i + 1 >= format.size()) continue;
+    const char next = format[++i];
+    out += next == 'd' ? 'u' : next;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool FilePane::LoadBigFile(const std::string& path) {
+  // An empty path (a cancelled open dialog) loads nothing and changes nothing.
+  if (path.empty()) return m_archive.Open(path);
+  if (!m_archive.Open(path)) return false;
+
+  const std::vector<std::string> names = m_archive.GetDisplayNames();
+  std::vector<FileListItem> items;
+  items.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    items.push_back({names[i], static_cast<std::uint32_t>(i)});
+  // The archive already loaded keeps its list as it is; only the selection starts again.
+  if (items != m_items) {
+    m_items = std::move(items);
+    m_nCurSel = -1;
+    if (m_pView) m_pView->OnListFilled();
+  }
+  if (!m_items.empty()) {
+    SetCurSel(0);
+    ShowEntryInfo();
+    if (m_pView) m_pView->ActivatePane();
+  }
+  return true;
+}
+
+void FilePane::SetCurSel(int item) {
+  m_nCurSel = item >= 0 && item < GetCount() ? item : -1;
+  if (m_pView) m_pView->OnSelChanged();
+}
+
+void FilePane::OnSelChange(int item) {
+  m_nCurSel = item >= 0 && item < GetCount() ? item : -1;
+  ShowEntryInfo();
+}
+
+void FilePane::OnDblClkList(int item) {
+  if (item < 0 || item >= GetCount()) return;
+  if (item != m_nCurSel) OnSelChange(item);
+  ExtractFiles(true, false);
+}
+
+int FilePane::CanExtract(bool open) const {
+  if (m_nCurSel < 0) return 0;
+  if (!open) return 1;
+  return m_pOpener ? m_pOpener->GetFileKind(m_items[static_cast<std::size_t>(m_nCurSel)].text) : 0;
+}
+
+bool FilePane::ExtractFiles(bool open, bool all) {
+  m_lastResult = {};
+  // Extract all takes every entry, selected or not: it is enabled whenever the list has one.
+  if (all ? !HasFiles() : CanExtract(open) == 0) return false;
+
+  std::string folder;
+  if (open) {
+    folder = DataPath(kEditedFilesFolder);
+  } else {
+    CFolderDialog dlg(CurrentProgramLocation().folder, CFolderDialog::BIF_STATUSTEXT);
+    dlg.m_bi.title = LoadResString(IDS_PICK_EXTRACT_FOLDER);
+    if (dlg.DoModal() != CFolderDialog::IDOK) return false;
+    folder = dlg.GetFolderPath();
+  }
+
+  std::vector<std::uint32_t> indexes;
+  if (all) {
+    indexes.reserve(m_items.size());
+    for (const FileListItem& item : m_items) indexes.push_back(item.index);
+  } else {
+    indexes.push_back(m_items[static_cast<std::size_t>(m_nCurSel)].index);
+  }
+
+  if (!open) {
+    m_lastResult = m_archive.ExtractEntries(indexes, folder);
+    return m_lastResult.failed.empty();
+  }
+  // Open: the first entry that is written is opened, and nothing after it is taken.
+  for (const std::uint32_t index : indexes) {
+    std::string target;
+    ExtractError error = ExtractError::None;
+    if (!m_archive.ExtractEntry(index, folder, target, &error)) {
+      m_lastResult.failed.push_back({index, error});
+      continue;
+    }
+    ++m_lastResult.written;
+    return m_pOpener && m_pOpener->OpenDocumentFile(target) && m_lastResult.failed.empty();
+  }
+  return false;
+}
+
+void FilePane::ShowEntryInfo() {
+  if (m_pInfoBar) m_pInfoBar->SetText(EntryInfoText());
+}
+
+std::string FilePane::EntryInfoText() const {
+  std::string path;
+  std::uint32_t length = 0;
+  m_archive.GetArchiveInfo(path, length);
+  std::string name;
+  std::uint32_t size = 0;
+  if (m_nCurSel >= 0)
+    m_archive.GetEntryInfo(m_items[static_cast<std::size_t>(m_nCurSel)].index, name, size);
+  return Format(UnsignedFormat(LoadResString(IDS_BIG_INFO)), DecodeForDisplay(path),
+                static_cast<unsigned>(m_items.size()), static_cast<unsigned>(length),
+                FormatSizeSuffix(length), name, static_cast<unsigned>(size),
+                FormatSizeSuffix(size));
+}
+
+std::string FilePane::FormatSizeSuffix(std::uint32_t bytes) {
+  static constexpr const char* kUnits[] = {"", " KB", " MB", " GB", " TB"};
+  double x = bytes;
+  if (x <= 1024) return {};
+  int k = 0;
+  while (x > 1024 && k < 4) {
+    x /= 1024;
+    ++k;
+  }
+  // Written without the locale: the suffix always has a decimal point, never a comma.
+  char digits[32];
+  const auto end =
+      std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, 2).ptr;
+  std::string number(digits, end);
+  while (!number.empty() && number.back() == '0') number.pop_back();
+  if (!number.empty() && number.back() == '.') number.pop_back();
+  return ", " + number + kUnits[k];
+}
+
+}  // namespace tvl

@@ -1,0 +1,212 @@
+#include "editor/item_edit.h"
+
+#include <algorithm>
+
+#include "platform/format.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace tvl {
+namespace {
+
+bool IsValueSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+std::string EditBoxForm(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') {
+        out += "\r\n";
+        ++i;
+      }
+      continue;
+    }
+    if (c == '\n') {
+      out += "\r\n";
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string ValueEntryText(int index) {
+  return Format("%s%02d", LoadResString(IDS_COLUMN_VALUE), index + 1);
+}
+
+std::string_view TrimValueLeft(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsValueSpace(text[i])) ++i;
+  return text.substr(i);
+}
+
+std::string_view TrimValueRight(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && IsValueSpace(text[n - 1])) --n;
+  return text.substr(0, n);
+}
+
+void ItemEditForm::SetNameContext(std::string_view type, int keyDigits, int version,
+                                  const std::vector<std::string>& keys) {
+  m_strType = std::string(type);
+  m_nKeyDigits = keyDigits;
+  m_nVersion = version;
+  m_names.clear();
+  m_names.reserve(keys.size());
+  const std::size_t skip = static_cast<std::size_t>(std::max(keyDigits, 0)) + m_strType.size();
+  for (const auto& key : keys) {
+    const std::string_view name =
+        skip < key.size() ? std::string_view(key).substr(skip) : std::string_view();
+    m_names.push_back(FoldCase(DecodeForDisplay(name)));
+  }
+}
+
+bool ItemEditForm::OnInitDialog(IItemEditControls& controls) {
+  ctl_ = &controls;
+  const int count = m_item.GetValueCount();
+  m_aModified.assign(static_cast<std::size_t>(count), 0);
+  if (m_item.m_strName.empty() || count == 0) return false;
+  if (m_item.m_nCur < 0 || m_item.m_nCur >= count) m_item.m_nCur = 0;
+  ShowValueButtons();
+  for (int i = 0; i < count; ++i) ctl_->AddValueEntry(ValueEntryText(i));
+  ctl_->SelectValueEntry(m_item.m_nCur);
+  LoadCurrentValue();
+  ctl_->SetNameText(DecodeForDisplay(m_item.m_strName));
+  // A value that starts with a line break or a blank keeps it unless the user clears the box.
+  const char first = m_strShownValue.empty() ? '\0' : m_strShownValue.front();
+  m_bKeepLeadingBlanks = first == '\r' || first == ' ';
+  ctl_->SetKeepBlanks(m_bKeepLeadingBlanks != 0);
+  if (!m_strTitle.empty()) ctl_->SetCaption(m_strTitle);
+  return true;
+}
+
+void ItemEditForm::ShowValueButtons() {
+  ctl_->ShowValueButtons(m_nVersion == 2, m_item.GetValueCount() > 1);
+}
+
+void ItemEditForm::LoadCurrentValue() {
+  const std::string& value = m_item.GetValue(-1);
+  ctl_->SetValueText(value);
+  m_strShownValue = EditBoxForm(value);
+  ctl_->SetExtraText(DecodeForDisplay(m_item.GetExtra(-1)));
+}
+
+int ItemEditForm::SelectedValue() const {
+  const int sel = ctl_ ? ctl_->GetSelectedValueEntry() : -1;
+  return sel >= 0 && sel < m_item.GetValueCount() ? sel : m_item.m_nCur;
+}
+
+void ItemEditForm::SaveCurrentValue() {
+  if (!ctl_) return;
+  const std::string text = ctl_->GetValueText();
+  std::string_view value = text;
+  if (!ctl_->GetKeepBlanks()) value = TrimValueLeft(value);
+  value = TrimValueRight(value);
+  if (EqualNoCase(value, m_strShownValue)) return;
+  const int cur = m_item.m_nCur;
+  if (cur < 0 || cur >= m_item.GetValueCount()) return;
+  m_item.SetValue(std::string(value), cur);
+  m_item.m_nOp = ITEM_MODIFY;
+  m_strShownValue = std::string(value);
+  // The flag goes with the value just stored, which is the current one (the list may already
+  // show another selection when it asks for the store).
+  m_aModified[static_cast<std::size_t>(cur)] = 1;
+}
+
+void ItemEditForm::OnSelChangeValue() {
+  if (!ctl_ || m_item.GetValueCount() == 0) return;
+  SaveCurrentValue();
+  const int sel = ctl_->GetSelectedValueEntry();
+  if (sel < 0 || sel >= m_item.GetValueCount()) return;
+  m_item.m_nCur = sel;
+  LoadCurrentValue();
+}
+
+void ItemEditForm::OnAddValue() {
+  if (!ctl_) return;
+  SaveCurrentValue();
+  m_item.AppendValue(std::string());
+  m_aModified.push_back(1);
+  const int last = m_item.GetValueCount() - 1;
+  m_item.m_nCur = last;
+  ctl_->AddValueEntry(ValueEntryText(last));
+  ctl_->SelectValueEntry(last);
+  ShowValueButtons();
+  LoadCurrentValue();
+  ctl_->FocusValue();
+}
+
+void ItemEditForm::OnDeleteValue() {
+  if (!ctl_ || m_item.GetValueCount() < 2) return;
+  const int sel = SelectedValue();
+  m_item.RemoveValue(sel);
+  m_aModified.erase(m_aModified.begin() + sel);
+  ctl_->RemoveLastValueEntry();
+  m_item.m_nCur = sel > 0 ? sel - 1 : 0;
+  ctl_->SelectValueEntry(m_item.m_nCur);
+  LoadCurrentValue();
+  ShowValueButtons();
+  structureChanged_ = true;
+}
+
+void ItemEditForm::MoveValue(bool down) {
+  if (!ctl_ || m_item.GetValueCount() == 0) return;
+  SaveCurrentValue();
+  const int n = m_item.GetValueCount();
+  const int s = SelectedValue();
+  int t;
+  if (down) {
+    t = s == n - 1 ? 0 : s + 1;
+  } else {
+    t = s == 0 ? n - 1 : s - 1;
+  }
+  m_item.MoveValue(s, t);
+  const unsigned flag = m_aModified[static_cast<std::size_t>(s)];
+  m_aModified.erase(m_aModified.begin() + s);
+  m_aModified.insert(m_aModified.begin() + t, flag);
+  m_item.m_nCur = t;
+  ctl_->SelectValueEntry(t);
+  structureChanged_ = true;
+}
+
+bool ItemEditForm::OnOK() {
+  SaveCurrentValue();
+  if (ctl_) m_bKeepLeadingBlanks = ctl_->GetKeepBlanks();
+  const std::string typed = ctl_ ? ctl_->GetNameText() : std::string();
+  const std::string name(TrimValueRight(TrimValueLeft(typed)));
+  if (name.empty()) {
+    AppMessageBox(LoadResString(IDS_FIND_NAME_EMPTY), MbIcon::Error);
+    return false;
+  }
+  const std::string shownName = DecodeForDisplay(m_item.m_strName);
+  // A change of letter case alone is not a new name.
+  if (!EqualNoCase(name, shownName)) {
+    const std::string folded = FoldCase(name);
+    if (std::find(m_names.begin(), m_names.end(), folded) != m_names.end()) {
+      ShowMessage(Format(LoadResString(IDS_ITEM_NAME_EXISTS), name),
+                  LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
+      if (ctl_) {
+        ctl_->SetNameText(shownName);
+        ctl_->FocusNameSelectAll();
+      }
+      return false;
+    }
+    m_item.m_strName = name;
+    m_bNameChanged = 1;
+  }
+  return true;
+}
+
+bool ItemEditForm::AnyValueModified() const {
+  return structureChanged_ ||
+         std::any_of(m_aModified.begin(), m_aModified.end(), [](unsigned f) { return f != 0; });
+}
+
+}  // namespace tvl

@@ -1,0 +1,201 @@
+#include "inidoc/text_view.h"
+
+#include <QContextMenuEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "app/main_frame.h"
+#include "inidoc/text_document.h"
+#include "inidoc/text_view_find_dialog.h"
+#include "platform/command_bars.h"
+#include "platform/text.h"
+#include "res/command_ids.h"
+
+namespace tvl {
+namespace {
+
+// Text crosses between the document (UTF-8, or WTF-8 for a lone surrogate of a UTF-16 file) and
+// the control (UTF-16) unit for unit.
+QString ToQString(std::string_view utf8) {
+  std::u16string units;
+  if (!Utf8ToUtf16(utf8, units))
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+}
+
+QString ToQString(std::u16string_view units) {
+  return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+}
+
+std::u16string_view Units(const QString& s) {
+  return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
+
+}  // namespace
+
+CTVLResTextView::CTVLResTextView(QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(QStringLiteral("textView"));
+  // The edit view scrolls sideways instead of wrapping lines.
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { OnTextChanged(); });
+  RegisterCommands();
+}
+
+CTVLResTextView::~CTVLResTextView() { CTextFindDialog::CloseFor(this); }
+
+CTVLResTextDoc* CTVLResTextView::GetTextDocument() const {
+  return dynamic_cast<CTVLResTextDoc*>(GetDocument());
+}
+
+void CTVLResTextView::OnInitialUpdate() {
+  m_pMainFrame = CMainFrame::Instance();
+  if (CTVLResTextDoc* doc = GetTextDocument()) ShowText(doc->GetText());
+}
+
+void CTVLResTextView::ShowText(const std::string& docText) {
+  loading_ = true;
+  setPlainText(ToQString(ToEditText(docText, form_)));
+  document()->setModified(false);
+  loading_ = false;
+}
+
+void CTVLResTextView::OnDocumentChanged(Document& doc, int hint) {
+  if (notifying_ || &doc != GetDocument()) return;
+  // Another view of the document changed the text: show it, keeping the caret near where it was.
+  const int caret = textCursor().position();
+  ShowText(GetTextDocument()->GetText());
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(std::min(caret, document()->characterCount() - 1));
+  setTextCursor(cursor);
+}
+
+std::u16string CTVLResTextView::EditText() const {
+  // The raw text keeps every character as the control holds it; only the block breaks are
+  // paragraph separators.
+  QString raw = document()->toRawText();
+  raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return std::u16string(Units(raw));
+}
+
+std::string CTVLResTextView::DocumentText() const {
+  return FromEditText(Utf16ToUtf8(EditText()), form_);
+}
+
+void CTVLResTextView::OnTextChanged() {
+  if (loading_) return;
+  CTVLResTextDoc* doc = GetTextDocument();
+  if (!doc) return;
+  doc->SetText(DocumentText());
+  notifying_ = true;
+  doc->UpdateAllViews();
+  notifying_ = false;
+}
+
+TextRange CTVLResTextView::Selection() const {
+  const QTextCursor c = textCursor();
+  return {c.selectionStart(), c.selectionEnd()};
+}
+
+void CTVLResTextView::SetSelection(TextRange range) {
+  QTextCursor c = textCursor();
+  c.setPosition(range.start);
+  c.setPosition(range.end, QTextCursor::KeepAnchor);
+  setTextCursor(c);
+  ensureCursorVisible();
+}
+
+bool CTVLResTextView::FindText(const std::u16string& find, bool forward, bool matchCase) {
+  const auto hit = FindInEditText(EditText(), Selection(), find, forward, matchCase);
+  if (!hit) return false;
+  SetSelection(*hit);
+  return true;
+}
+
+void CTVLResTextView::OnTextNotFound(const std::u16string& find) {
+  ShowTextNotFound(Utf16ToUtf8(find));
+}
+
+void CTVLResTextView::OnFindNext() {
+  const TextFindState& state = SharedTextFindState();
+  if (!FindText(state.find, state.forward, state.matchCase)) OnTextNotFound(state.find);
+}
+
+void CTVLResTextView::OnReplaceSel() {
+  const TextFindState& state = SharedTextFindState();
+  if (SameAsSelected(EditText(), Selection(), state.find, state.matchCase)) {
+    QTextCursor c = textCursor();
+    c.insertText(ToQString(std::u16string_view(state.replace)));
+    setTextCursor(c);
+  }
+  if (!FindText(state.find, true, state.matchCase)) OnTextNotFound(state.find);
+}
+
+void CTVLResTextView::OnReplaceAll() {
+  const TextFindState& state = SharedTextFindState();
+  const auto result = ReplaceAllInEditText(EditText(), state.find, state.replace, state.matchCase);
+  if (!result) {
+    OnTextNotFound(state.find);
+    return;
+  }
+  // One change, one undo step.
+  QTextCursor c(document());
+  c.beginEditBlock();
+  c.setPosition(result->first);
+  c.setPosition(result->last, QTextCursor::KeepAnchor);
+  c.insertText(ToQString(std::u16string_view(result->text)));
+  c.endEditBlock();
+  c.setPosition(result->caret);
+  setTextCursor(c);
+  ensureCursorVisible();
+}
+
+void CTVLResTextView::contextMenuEvent(QContextMenuEvent* event) {
+  if (CommandManager* commands = CommandManager::Instance())
+    commands->ShowContextMenu(IDR_TEXT_MENU, event->globalPos(), this, this);
+  event->accept();
+}
+
+void CTVLResTextView::RegisterCommands() {
+  const auto hasSelection = [this](CommandUi& ui) { ui.enabled = textCursor().hasSelection(); };
+  const auto hasText = [this](CommandUi& ui) { ui.enabled = !document()->isEmpty(); };
+
+  On(ID_EDIT_CLEAR, [this] {
+    QTextCursor c = textCursor();
+    c.removeSelectedText();
+    setTextCursor(c);
+  }, hasSelection);
+  On(ID_EDIT_CLEAR_ALL, [this] {
+    selectAll();
+    ensureCursorVisible();
+    QTextCursor c = textCursor();
+    c.removeSelectedText();
+    setTextCursor(c);
+  }, hasText);
+  On(ID_EDIT_COPY, [this] { copy(); }, hasSelection);
+  On(ID_EDIT_CUT, [this] { cut(); }, hasSelection);
+  On(ID_EDIT_PASTE, [this] { paste(); }, [](CommandUi& ui) { ui.enabled = true; });
+  On(ID_EDIT_SELECT_ALL, [this] {
+    selectAll();
+    ensureCursorVisible();
+  }, hasText);
+  On(ID_EDIT_UNDO, [this] { undo(); },
+     [this](CommandUi& ui) { ui.enabled = document()->isUndoAvailable(); });
+
+  On(IDC_FIND_BOX, [this] {
+    if (!m_pMainFrame) return;
+    const std::string text = m_pMainFrame->GetFindText(false);
+    std::u16string find;
+    // The find box quietly stops at the end of the text.
+    if (!text.empty() && Utf8ToUtf16(text, find)) FindText(find, true, false);
+  }, hasText);
+  On(ID_EDIT_FIND, [this] { CTextFindDialog::Open(this, false); }, hasText);
+  On(ID_EDIT_REPLACE, [this] { CTextFindDialog::Open(this, true); }, hasText);
+  // Find next and previous belong to the string tables.
+  const auto off = [](CommandUi& ui) { ui.enabled = false; };
+  OnUpdate(ID_FIND_NEXT, off);
+  OnUpdate(ID_FIND_PREV, off);
+}
+
+}  // namespace tvl

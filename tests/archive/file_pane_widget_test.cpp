@@ -1,0 +1,256 @@
+#include "archive/file_pane_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "app/output_bar.h"
+#include "csf/resource_doc.h"
+#include "platform/command_bars.h"
+#include "platform/file_dialogs.h"
+#include "platform/mdi_frame.h"
+#include "platform/message_box.h"
+#include "res/command_ids.h"
+#include "tests/archive/file_pane_fixture.h"
+#include "tests/platform/qt_test_app.h"
+
+using tvl::CResFileViewBar;
+using tvltest::BigItem;
+using tvltest::ToBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+void PutLe32(tvl::Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A string table with the one label GUI:OK whose value is "OK".
+tvl::Bytes SmallCsf() {
+  tvl::Bytes b;
+  auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+  tag(" FSC");
+  for (std::uint32_t v : {3u, 1u, 1u, 0u, 0u}) PutLe32(b, v);  // version, labels, strings
+  tag(" LBL");
+  PutLe32(b, 1);
+  PutLe32(b, 6);
+  for (char c : std::string("GUI:OK")) b.push_back(static_cast<std::uint8_t>(c));
+  tag(" RTS");
+  PutLe32(b, 2);
+  for (char16_t u : std::u16string(u"OK")) {
+    b.push_back(static_cast<std::uint8_t>(~u & 0xFF));
+    b.push_back(static_cast<std::uint8_t>(~(u >> 8) & 0xFF));
+  }
+  return b;
+}
+
+std::vector<BigItem> Entries() {
+  return {{"data\\lang\\english.csf", ToBytes("CSF data")},
+          {"art\\pic.tga", ToBytes("picture")},
+          {"readme.txt", ToBytes("hello")}};
+}
+
+// A main window with the file pane (hidden, as the frame creates it) and an info pane.
+struct PaneWindow {
+  QApplication& app = tvltest::TestApp();
+  tvltest::TempDir dir;
+  fs::path program;
+  QMainWindow window;
+  CResFileViewBar* pane;
+  tvl::COutputBar* info;
+  tvltest::RecordingOpener opener;
+  tvl::ScriptedFolderBrowser browser;
+  tvl::ScopedFolderBrowser scopedBrowser{&browser};
+
+  PaneWindow() {
+    program = dir.path / "program";
+    fs::create_directory(program);
+    tvl::SetProgramLocation({program.string(), "TVLResEditor"});
+    pane = new CResFileViewBar(&window);
+    info = new tvl::COutputBar(tvl::ID_INFO_BAR, QStringLiteral("info"), true, &window);
+    window.addDockWidget(Qt::LeftDockWidgetArea, pane);
+    window.addDockWidget(Qt::BottomDockWidgetArea, info);
+    pane->hide();
+    pane->SetInfoWnd(info);
+    pane->SetOpener(&opener);
+    window.show();
+  }
+  ~PaneWindow() { tvl::SetProgramLocation({}); }
+
+  std::string InfoText() const { return info->Edit()->toPlainText().toStdString(); }
+  std::vector<std::string> ListTexts() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < pane->List()->count(); ++i)
+      out.push_back(pane->List()->item(i)->text().toStdString());
+    return out;
+  }
+};
+
+TEST(FilePaneWidget, LoadingListsTheEntriesAndShowsThePane) {
+  PaneWindow w;
+  EXPECT_EQ(w.pane->PaneId(), tvl::ID_FILE_BAR);
+  EXPECT_EQ(w.pane->windowTitle().toStdString(), "文件栏");
+  EXPECT_EQ(w.pane->List()->objectName(), QStringLiteral("1038"));
+  EXPECT_FALSE(w.pane->isVisible());
+
+  ASSERT_TRUE(w.pane->LoadBigFile(w.dir.Write("game.big", tvltest::BuildBig(Entries()))));
+  EXPECT_EQ(w.ListTexts(), (std::vector<std::string>{"english.csf", "pic.tga", "readme.txt"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(w.pane->List()->item(i)->data(Qt::UserRole).toInt(), i);
+  EXPECT_EQ(w.pane->List()->currentRow(), 0);
+  EXPECT_TRUE(w.pane->List()->item(0)->isSelected());
+  EXPECT_TRUE(w.pane->isVisible());
+  EXPECT_NE(w.InfoText().find("当前文件名: data\\lang\\english.csf"), std::string::npos);
+  EXPECT_NE(w.InfoText().find("内含文件数: 3"), std::string::npos);
+}
+
+TEST(FilePaneWidget, SelectingARowShowsItsInformation) {
+  PaneWindow w;
+  ASSERT_TRUE(w.pane->LoadBigFile(w.dir.Write("game.big", tvltest::BuildBig(Entries()))));
+  w.pane->List()->setCurrentRow(1);
+  EXPECT_EQ(w.pane->Logic().GetCurSel(), 1);
+  EXPECT_NE(w.InfoText().find("当前文件名: art\\pic.tga"), std::string::npos);
+  EXPECT_NE(w.InfoText().find("当前文件长: 7 字节"), std::string::npos);
+  EXPECT_EQ(w.pane->CanExtract(true), 0);
+  EXPECT_NE(w.pane->CanExtract(false), 0);
+
+  w.pane->List()->clearSelection();
+  EXPECT_EQ(w.pane->Logic().GetCurSel(), -1);
+  EXPECT_EQ(w.pane->CanExtract(false), 0);
+  EXPECT_TRUE(w.pane->HasFiles());
+}
+
+TEST(FilePaneWidget, ADoubleClickOpensTheEntry) {
+  PaneWindow w;
+  fs::create_directory(w.program / "TVLEditedFiles");
+  ASSERT_TRUE(w.pane->LoadBigFile(w.dir.Write("game.big", tvltest::BuildBig(Entries()))));
+  QListWidget* list = w.pane->List();
+  // A double click on an entry the editor does not open does nothing.
+  emit list->doubleClicked(list->model()->index(1, 0));
+  EXPECT_TRUE(w.opener.opened.empty());
+  emit list->doubleClicked(list->model()->index(2, 0));
+  EXPECT_EQ(w.opener.opened,
+            std::vector<std::string>{(w.program / "TVLEditedFiles" / "readme.txt").string()});
+}
+
+TEST(FilePaneWidget, TheExtractCommandsUseThePicker) {
+  PaneWindow w;
+  ASSERT_TRUE(w.pane->LoadBigFile(w.dir.Write("game.big", tvltest::BuildBig(Entries()))));
+  const fs::path out = w.dir.path / "out";
+  fs::create_directory(out);
+  w.browser.Choose(out.string());
+  tvl::IFilePane& commands = *w.pane;
+  EXPECT_TRUE(commands.ExtractFiles(false, true));
+  EXPECT_EQ(tvltest::ReadAll(out / "data/lang/english.csf"), ToBytes("CSF data"));
+  EXPECT_EQ(tvltest::ReadAll(out / "readme.txt"), ToBytes("hello"));
+}
+
+TEST(FilePaneWidget, AnEmptyArchiveEmptiesTheListAndLeavesThePaneAsItWas) {
+  PaneWindow w;
+  ASSERT_TRUE(w.pane->LoadBigFile(w.dir.Write("game.big", tvltest::BuildBig(Entries()))));
+  w.pane->ShowPane(false, false);
+  const std::string info = w.InfoText();
+  ASSERT_TRUE(w.pane->LoadBigFile(w.dir.Write("empty.big", tvltest::BuildBig({}))));
+  EXPECT_EQ(w.pane->List()->count(), 0);
+  EXPECT_FALSE(w.pane->isVisible());
+  EXPECT_EQ(w.InfoText(), info);
+  // A cancelled open dialog changes nothing.
+  EXPECT_FALSE(w.pane->LoadBigFile(""));
+  EXPECT_EQ(w.pane->List()->count(), 0);
+}
+
+TEST(FilePaneWidget, ARightClickInTheListShowsTheExtractionMenu) {
+  PaneWindow w;
+  tvl::CommandManager commands;
+  ASSERT_TRUE(w.pane->LoadBigFile(w.dir.Write("game.big", tvltest::BuildBig(Entries()))));
+  QWidget* viewport = w.pane->List()->viewport();
+  const QPoint at(5, 5);
+
+  QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, at, viewport->mapToGlobal(at));
+  QCoreApplication::sendEvent(viewport, &keyboard);
+  EXPECT_EQ(w.pane->List()->findChild<QMenu*>(), nullptr);
+
+  QContextMenuEvent mouse(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+  QCoreApplication::sendEvent(viewport, &mouse);
+  auto* menu = w.pane->List()->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  std::vector<unsigned> ids;
+  for (QAction* action : menu->actions()) ids.push_back(tvl::CommandManager::CommandOf(action));
+  EXPECT_EQ(ids, (std::vector<unsigned>{32873, 0, 32843, 32844, 32870, 32845, 0, 32792}));
+  menu->close();
+}
+
+// The main window hosts the pane: the archive commands reach it, and an opened entry becomes a
+// document of the application.
+TEST(FilePaneWidget, TheMainFrameHostsThePane) {
+  tvltest::TestApp();
+  tvltest::TempDir dir;
+  const fs::path program = dir.path / "program";
+  fs::create_directories(program / "TVLEditedFiles");
+  tvl::SetProgramLocation({program.string(), "TVLResEditor"});
+  tvl::RecordingMessageBoxes boxes;
+  tvl::ScopedMessageBoxService scopedBoxes(&boxes);
+  tvl::ScriptedFileDialogs dialogs;
+  tvl::ScopedFileDialogs scopedDialogs(&dialogs);
+
+  const tvl::Bytes csf = SmallCsf();
+  const std::string archive =
+      dir.Write("lang.big",
+                tvltest::BuildBig({{"data\\lang\\game.csf", csf}, {"art\\pic.tga", ToBytes("x")}}));
+  {
+    auto app = std::make_unique<tvl::CTVLResEditorApp>();
+    app->installDialogServices = false;
+    ASSERT_TRUE(app->InitInstance({}));
+    tvl::CMainFrame* main = app->MainFrame();
+    auto* pane = dynamic_cast<CResFileViewBar*>(main->FileBar());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->isVisible());
+    tvl::CommandManager& commands = main->Commands();
+    EXPECT_TRUE(commands.Query(tvl::ID_OPEN_BIG).enabled);
+    EXPECT_FALSE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
+    EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
+    EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT_ALL).enabled);
+
+    // A cancelled open dialog changes nothing.
+    commands.Execute(tvl::ID_OPEN_BIG);
+    EXPECT_FALSE(pane->isVisible());
+    dialogs.answers.push_back(archive);
+    commands.Execute(tvl::ID_OPEN_BIG);
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_EQ(dialogs.requests[1].filter, "资源 BIG 文件 (*.BIG)|*.BIG||");
+    EXPECT_EQ(dialogs.requests[1].title, "打开文件");
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->List()->count(), 2);
+    EXPECT_NE(main->InfoBar()->GetText().find("data\\lang\\game.csf"), std::string::npos);
+    EXPECT_TRUE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
+    EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
+    EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT_ALL).enabled);
+    EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT_TO_GAME).enabled);
+
+    commands.Execute(tvl::ID_BIG_OPEN_FILE);
+    const fs::path target = program / "TVLEditedFiles" / "data" / "lang" / "game.csf";
+    EXPECT_EQ(tvltest::ReadAll(target), csf);
+    std::vector<tvl::Document*> docs = app->CsfTemplate()->GetDocuments();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_NE(dynamic_cast<tvl::CTVLResEditorDoc*>(docs[0]), nullptr);
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // The texture is no file the editor opens.
+    pane->List()->setCurrentRow(1);
+    EXPECT_FALSE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
+    EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
+
+    main->close();
+    app->ExitInstance();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  tvl::SetProgramLocation({});
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The compare dialog as the user meets it, offscreen: its file choices from the open tables, the
+// check boxes and their edits, the browse buttons, the checks, and a comparison run through the
+// application, with its progress; and the main window's compare command.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "compare/compare_dialog.h"
+#include "compare/csd_file.h"
+#include "platform/command.h"
+#include "res/command_ids.h"
+#include "res/dialogs_compare.h"
+#include "tests/compare/editor_app_fixture.h"
+
+namespace tvl {
+namespace {
+
+using tvltest::Label;
+
+std::vector<std::string> ComboEntries(QComboBox* combo) {
+  std::vector<std::string> out;
+  for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdString());
+  return out;
+}
+
+class CompareDialog : public tvltest::EditorApp {
+ protected:
+  QComboBox* Combo(CCompareDlg& dlg, int id) { return dlg.ControlAs<QComboBox>(id); }
+  void Click(CCompareDlg& dlg, int id) { dlg.ControlAs<QAbstractButton>(id)->click(); }
+};
+
+TEST_F(CompareDialog, OpensWithEmptyChoicesDefaultOutputsAndTheReportOn) {
+  CCompareDlg dlg;
+  dlg.OnInitDialog();
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "文件比较");
+  EXPECT_EQ(Combo(dlg, IDC_STANDARD_FILE)->count(), 0);
+  EXPECT_EQ(Combo(dlg, IDC_TARGET_FILE)->currentText(), "");
+  EXPECT_TRUE(Combo(dlg, IDC_STANDARD_FILE)->isEditable());
+  EXPECT_EQ(dlg.ControlText(IDC_REPORT_FILE), dir.File("Ra2csrpt.txt"));
+  EXPECT_EQ(dlg.ControlText(IDC_IMPORT_FILE), dir.File("Ra2csimp.csd"));
+  EXPECT_TRUE(dlg.ControlAs<QCheckBox>(IDC_WRITE_REPORT)->isChecked());
+  EXPECT_FALSE(dlg.ControlAs<QCheckBox>(IDC_WRITE_IMPORT_FILE)->isChecked());
+  EXPECT_TRUE(dlg.Control(IDC_REPORT_FILE)->isEnabled());
+  EXPECT_FALSE(dlg.Control(IDC_IMPORT_FILE)->isEnabled());
+  auto* progress = dlg.ControlAs<QProgressBar>(IDC_COMPARE_PROGRESS);
+  EXPECT_EQ(progress->minimum(), 0);
+  EXPECT_EQ(progress->maximum(), 100);
+  EXPECT_EQ(progress->value(), 0);
+  EXPECT_TRUE(progress->isHidden());
+  EXPECT_TRUE(dlg.Control(IDC_COMPARE_PROGRESS_TEXT)->isHidden());
+  EXPECT_TRUE(dlg.ControlAs<QPushButton>(IDC_COMPARE_RUN)->isDefault());
+}
+
+TEST_F(CompareDialog, CheckBoxesSwitchTheirEdits) {
+  CCompareDlg dlg;
+  dlg.OnInitDialog();
+  Click(dlg, IDC_WRITE_REPORT);
+  EXPECT_EQ(dlg.m_bReport, 0);
+  EXPECT_FALSE(dlg.ControlAs<QCheckBox>(IDC_WRITE_REPORT)->isChecked());
+  EXPECT_FALSE(dlg.Control(IDC_REPORT_FILE)->isEnabled());
+  Click(dlg, IDC_WRITE_IMPORT_FILE);
+  EXPECT_EQ(dlg.m_bImportFile, 1);
+  EXPECT_TRUE(dlg.Control(IDC_IMPORT_FILE)->isEnabled());
+  Click(dlg, IDC_WRITE_REPORT);
+  EXPECT_TRUE(dlg.Control(IDC_REPORT_FILE)->isEnabled());
+}
+
+TEST_F(CompareDialog, ChoicesListTheOpenTablesActiveFirst) {
+  const std::string a = WriteTable("a.csf", {Label("GUI:A", {"a"})});
+  const std::string b = WriteTable("b.csf", {Label("GUI:B", {"b"})});
+  const std::string c = WriteTable("c.csf", {Label("GUI:C", {"c"})});
+  tvl::CChildFrame* fa = Open(a);
+  ASSERT_TRUE(fa);
+  ASSERT_TRUE(Open(b));
+  EXPECT_EQ(CCompareDlg::OpenTablePaths(main), (std::vector<std::string>{b, a}));
+  ASSERT_TRUE(Open(c));
+  fa->ActivateFrame();  // a comes to the top, c next down
+  QApplication::processEvents();
+  // A table opened again is activated, not listed twice.
+  ASSERT_TRUE(app->OpenDocumentFile(a));
+  CCompareDlg dlg;
+  dlg.SetMDIClient(main);
+  dlg.OnInitDialog();
+  const std::vector<std::string> entries = {a, c, b};
+  EXPECT_EQ(ComboEntries(Combo(dlg, IDC_STANDARD_FILE)), entries);
+  EXPECT_EQ(ComboEntries(Combo(dlg, IDC_TARGET_FILE)), entries);
+  EXPECT_EQ(Combo(dlg, IDC_TARGET_FILE)->currentText().toStdString(), a);
+  EXPECT_EQ(Combo(dlg, IDC_STANDARD_FILE)->currentText().toStdString(), c);
+}
+
+TEST_F(CompareDialog, SingleTableGoesToTheTargetAndANewTableShowsEmpty) {
+  const std::string a = WriteTable("a.csf", {Label("GUI:A", {"a"})});
+  ASSERT_TRUE(Open(a));
+  {
+    CCompareDlg dlg;
+    dlg.SetMDIClient(main);
+    dlg.OnInitDialog();
+    EXPECT_EQ(ComboEntries(Combo(dlg, IDC_TARGET_FILE)), (std::vector<std::string>{a}));
+    EXPECT_EQ(Combo(dlg, IDC_TARGET_FILE)->currentIndex(), 0);
+    EXPECT_EQ(Combo(dlg, IDC_STANDARD_FILE)->currentText(), "");
+  }
+  // A new table, never saved, comes first as an empty entry.
+  app->chooseNewTemplate = [this](const std::vector<DocTemplate*>&) { return app->CsfTemplate(); };
+  app->OnFileNew();
+  QApplication::processEvents();
+  EXPECT_EQ(CCompareDlg::OpenTablePaths(main), (std::vector<std::string>{"", a}));
+  CCompareDlg dlg;
+  dlg.SetMDIClient(main);
+  dlg.OnInitDialog();
+  EXPECT_EQ(ComboEntries(Combo(dlg, IDC_TARGET_FILE)), (std::vector<std::string>{"", a}));
+  EXPECT_EQ(Combo(dlg, IDC_STANDARD_FILE)->currentText().toStdString(), a);
+}
+
+TEST_F(CompareDialog, BrowseSelectsAListedTableOrTypesThePath) {
+  const std::string a = WriteTable("a.csf", {Label("GUI:A", {"a"})});
+  const std::string b = WriteTable("b.csf", {Label("GUI:B", {"b"})});
+  ASSERT_TRUE(Open(a));
+  ASSERT_TRUE(Open(b));
+  CCompareDlg dlg;
+  dlg.SetMDIClient(main);
+  dlg.OnInitDialog();
+  files.answers = {b, dir.File("other.csf"), std::nullopt};
+  Click(dlg, IDC_BROWSE_STANDARD);
+  EXPECT_EQ(Combo(dlg, IDC_STANDARD_FILE)->currentIndex(), 0);
+  Click(dlg, IDC_BROWSE_TARGET);
+  EXPECT_EQ(Combo(dlg, IDC_TARGET_FILE)->currentText().toStdString(), dir.File("other.csf"));
+  Click(dlg, IDC_BROWSE_TARGET);  // cancelled: nothing changes
+  EXPECT_EQ(Combo(dlg, IDC_TARGET_FILE)->currentText().toStdString(), dir.File("other.csf"));
+  ASSERT_EQ(files.requests.size(), 3u);
+  EXPECT_EQ(files.requests[0].filter, "红色警戒Ⅱ语言文件 (*.CSF)|*.CSF||");
+  EXPECT_EQ(files.requests[0].title, "打开文件");
+}
+
+TEST_F(CompareDialog, ANoticeKeepsTheDialogOpen) {
+  CCompareDlg dlg;
+  dlg.OnInitDialog();
+  dlg.show();
+  Click(dlg, IDC_COMPARE_RUN);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"进行比较的两个文件名不能为空！"}));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(dlg.isEnabled());
+  dlg.hide();
+}
+
+TEST_F(CompareDialog, ComparesOpeningBothTablesAndCloses) {
+  const std::string standard = WriteTable("std.csf", {Label("GUI:OK", {"OK"}),
+                                                     Label("GUI:Gone", {"a"})});
+  const std::string target = WriteTable("tgt.csf", {Label("gui:ok", {"Okay"}),
+                                                   Label("NAME_New", {"n"})});
+  ASSERT_TRUE(Open(standard));
+  CCompareDlg dlg;
+  dlg.SetMDIClient(main);
+  dlg.OnInitDialog();
+  Combo(dlg, IDC_TARGET_FILE)->setEditText(QString::fromStdString(target));
+  Combo(dlg, IDC_STANDARD_FILE)->setEditText(QString::fromStdString(standard));
+  Click(dlg, IDC_WRITE_IMPORT_FILE);
+  dlg.show();
+  Click(dlg, IDC_COMPARE_RUN);
+
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "文件比较完成！\n\n新增项目   1 个，\n缺少项目   1 个，\n异值项目   1 个。"}));
+  EXPECT_EQ(dlg.result(), 1);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(dlg.isEnabled());
+  EXPECT_FALSE(dlg.Control(IDC_COMPARE_PROGRESS)->isHidden());
+  EXPECT_EQ(dlg.ControlAs<QProgressBar>(IDC_COMPARE_PROGRESS)->value(), 100);
+  EXPECT_EQ(dlg.ControlAs<QLabel>(IDC_COMPARE_PROGRESS_TEXT)->text().toStdString(),
+            "完成100%：");
+  // Both tables are open in the editor now; the target was opened by the comparison.
+  EXPECT_EQ(CCompareDlg::OpenTablePaths(main), (std::vector<std::string>{target, standard}));
+  EXPECT_EQ(tvltest::ReadText(dir.File("Ra2csrpt.txt")),
+            "异值项目：gui:ok - 0000\r\n缺少项目：GUI:Gone - 0000\r\n新建项目：NAME_New - 0000\r\n");
+  Bytes csd;
+  ASSERT_TRUE(ReadWholeFile(dir.File("Ra2csimp.csd"), csd));
+  std::vector<ImportItem> records;
+  ASSERT_EQ(ParseImportFile(csd, records), CsdStatus::Ok);
+  EXPECT_EQ(records.size(), 3u);
+}
+
+TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {
+  const CommandChain chain = main->StandardChain();
+  EXPECT_TRUE(QueryCommand(chain, ID_COMPARE).enabled);
+  // The dialog comes up modal; the user presses Cancel.
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    if (auto* dlg = qobject_cast<CCompareDlg*>(QApplication::activeModalWidget())) {
+      title = dlg->windowTitle().toStdString();
+      dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
+    }
+  });
+  // Should the dialog not come up modal, nothing is left waiting.
+  QTimer guard;
+  guard.setInterval(2000);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  guard.start();
+  EXPECT_TRUE(RouteCommand(chain, ID_COMPARE));
+  guard.stop();
+  EXPECT_EQ(title, "文件比较");
+}
+
+}  // namespace
+}  // namespace tvl

@@ -1,0 +1,216 @@
+// The import of selected items as the user meets it, offscreen: the item-selection dialog over a
+// real import file, the overwrite dialog's answers, and the string-table frame's import-items
+// command from the file dialog to the item shown.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <deque>
+
+#include "compare/csd_file.h"
+#include "compare/import_item_dialog.h"
+#include "compare/overwrite_dialog.h"
+#include "editor/list_view.h"
+#include "editor/type_pane.h"
+#include "platform/command.h"
+#include "res/command_ids.h"
+#include "res/dialogs_compare.h"
+#include "tests/compare/editor_app_fixture.h"
+
+namespace tvl {
+namespace {
+
+using tvltest::Label;
+
+ImportItem Record(std::string label, int index, std::string value) {
+  ImportItem r;
+  r.nKind = IMPORT_ADDED;
+  r.strLabel = std::move(label);
+  r.nIndex = index;
+  r.strValue = std::move(value);
+  return r;
+}
+
+class ImportDialogs : public tvltest::EditorApp {
+ protected:
+  std::string WriteCsd(const std::vector<ImportItem>& records) {
+    EXPECT_TRUE(WriteFileAtomic(dir.File("items.csd"), EncodeImportFile(records)));
+    return dir.File("items.csd");
+  }
+  static void SelectRows(QTreeWidget* list, std::vector<int> rows) {
+    for (int r : rows)
+      list->selectionModel()->select(list->model()->index(r, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+};
+
+TEST_F(ImportDialogs, SelectionDialogListsTheRecordsAndMarksTheSelectedRows) {
+  CImportItemDlg dlg;
+  dlg.m_strPath = WriteCsd({Record("GUI:OK", 0, "OK"), Record("GUI:Long", 1, std::string(60, 'v')),
+                            Record("NAME_Tank", 0, "坦克")});
+  ASSERT_TRUE(dlg.OnInitDialog());
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "导入字符表项目");
+  QTreeWidget* list = dlg.List();
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->headerItem()->text(0).toStdString(), "项目");
+  EXPECT_EQ(list->headerItem()->text(1).toStdString(), "内容");
+  EXPECT_EQ(list->columnWidth(0), 120);
+  EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "GUI:Long");
+  EXPECT_EQ(list->topLevelItem(1)->text(1).toStdString(), std::string(48, 'v') + "...");
+  EXPECT_EQ(list->topLevelItem(2)->text(1).toStdString(), "坦克");
+
+  SelectRows(list, {2, 0});
+  dlg.ControlAs<QPushButton>(IDOK)->click();
+  EXPECT_EQ(dlg.result(), IDOK);
+  ASSERT_EQ(dlg.m_items.size(), 3u);
+  EXPECT_EQ(dlg.m_items[0].bSelected, 1);
+  EXPECT_EQ(dlg.m_items[1].bSelected, 0);
+  EXPECT_EQ(dlg.m_items[2].bSelected, 1);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ImportDialogs, OkWithoutASelectionAsksForOne) {
+  CImportItemDlg dlg;
+  dlg.m_strPath = WriteCsd({Record("GUI:OK", 0, "OK")});
+  ASSERT_TRUE(dlg.OnInitDialog());
+  dlg.show();
+  dlg.ControlAs<QPushButton>(IDOK)->click();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(boxes.shown.back(), (MessageBoxRequest{"没有项目被选定，请单击进行导入项目的选择！", "信息",
+                                                   MbIcon::Information, MbButtons::Ok}));
+  dlg.ControlAs<QPushButton>(IDCANCEL)->click();
+  EXPECT_EQ(dlg.result(), IDCANCEL);
+  EXPECT_EQ(dlg.m_items[0].bSelected, 0);
+}
+
+TEST_F(ImportDialogs, FileThatCannotBeReadEndsTheDialogBeforeItShows) {
+  {
+    CImportItemDlg dlg;
+    dlg.m_strPath = dir.File("missing.csd");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(boxes.shown.back(), (MessageBoxRequest{"Exception Error No. 013", "TVLResEditor",
+                                                     MbIcon::None, MbButtons::Ok}));
+  }
+  tvltest::WriteText(dir.File("bad.csd"), " DSC and nothing else");
+  CImportItemDlg dlg;
+  dlg.m_strPath = dir.File("bad.csd");
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(boxes.shown.back().text,
+            "程序不能识别该文件的格式或内容，载入失败！错误代码：[M0002] 。");
+  EXPECT_EQ(dlg.List()->topLevelItemCount(), 0);
+}
+
+TEST_F(ImportDialogs, OverwriteDialogAnswers) {
+  const struct {
+    int button;
+    int answer;
+  } cases[] = {{IDC_OVERWRITE_YES, 1}, {IDC_OVERWRITE_NO, 0}, {IDC_OVERWRITE_ALL, 2},
+               {IDC_SKIP_ALL, 3}, {IDCANCEL, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    COverwriteDlg dlg;
+    dlg.m_strText = "项目 GUI:<b>OK</b> 已存在，要覆盖吗？";
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "警告");
+    auto* text = dlg.ControlAs<QLabel>(IDC_OVERWRITE_TEXT);
+    EXPECT_EQ(text->text().toStdString(), dlg.m_strText);
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(dlg.ControlAs<QPushButton>(IDC_OVERWRITE_YES)->isDefault());
+    EXPECT_FALSE(dlg.ControlAs<QLabel>(IDC_OVERWRITE_ICON)->pixmap().isNull());
+    if (c.button == IDCANCEL) {
+      dlg.reject();  // Esc
+    } else {
+      dlg.ControlAs<QPushButton>(c.button)->click();
+    }
+    EXPECT_EQ(dlg.m_nChoice, c.answer);
+  }
+}
+
+// The selection dialog and the overwrite questions of the frame's command, scripted.
+class ScriptedImportDialogs : public IImportDialogs {
+ public:
+  bool SelectItems(const std::string& path, std::vector<ImportItem>& items) override {
+    CImportItemDlg dlg;  // the real dialog reads the file; every row is selected
+    dlg.m_strPath = path;
+    if (!dlg.OnInitDialog()) return false;
+    for (auto& r : dlg.m_items) r.bSelected = 1;
+    items = dlg.m_items;
+    return true;
+  }
+  OverwriteAnswer AskOverwrite(const std::string& question) override {
+    questions.push_back(question);
+    return OVERWRITE_YES;
+  }
+  std::vector<std::string> questions;
+};
+
+class ImportCommand : public ImportDialogs {
+ protected:
+  CChildFrame* OpenTable() {
+    CChildFrame* frame =
+        Open(WriteTable("table.csf", {Label("GUI:OK", {"OK"}), Label("NAME_Tank", {"Tank"})}));
+    if (frame) frame->SetImportDialogs(&dialogs);
+    return frame;
+  }
+  static std::vector<std::string> PaneEntries(CChildFrame* frame) {
+    std::vector<std::string> out;
+    QListWidget* box = frame->TypeBar()->TypeListBox();
+    for (int i = 0; i < box->count(); ++i) out.push_back(box->item(i)->text().toStdString());
+    return out;
+  }
+  ScriptedImportDialogs dialogs;
+};
+
+TEST_F(ImportCommand, ImportsTheRecordsAndShowsTheLastOne) {
+  CChildFrame* frame = OpenTable();
+  ASSERT_TRUE(frame);
+  files.answers = {WriteCsd({Record("GUI:OK", 0, "Okay"), Record("MAP:First", 0, "m"),
+                             Record("NAME_Jeep", 0, "Jeep")})};
+  const CommandChain chain = main->StandardChain();
+  EXPECT_TRUE(QueryCommand(chain, ID_IMPORT_ITEMS).enabled);
+  EXPECT_TRUE(RouteCommand(chain, ID_IMPORT_ITEMS));
+  QApplication::processEvents();
+
+  EXPECT_EQ(dialogs.questions, (std::vector<std::string>{"项目 GUI:OK 已存在，要覆盖吗？"}));
+  EXPECT_EQ(boxes.shown.back(), (MessageBoxRequest{"导入完成！成功导入 3 个项目。", "信息",
+                                                   MbIcon::Information, MbButtons::Ok}));
+  CTVLResEditorDoc* doc = DocOf(frame);
+  std::vector<std::string> names;
+  for (const auto& item : doc->GetItems()) names.push_back(item.m_strName);
+  EXPECT_EQ(names, (std::vector<std::string>{"TVLRes_EditInfo", "GUI:OK", "NAME_Tank",
+                                             "NAME_Jeep", "MAP:First"}));
+  EXPECT_EQ(doc->GetItems()[1].m_aValues, (std::vector<std::string>{"Okay"}));
+  // The type list knows the new type; the list shows the last record's item, selected.
+  const std::vector<std::string> pane = PaneEntries(frame);
+  EXPECT_NE(std::find(pane.begin(), pane.end(), "MAP"), pane.end());
+  CTVLResEditorView* view = frame->GetView();
+  ASSERT_TRUE(view->List().ShownType());
+  EXPECT_EQ(*view->List().ShownType(), "NAME_");
+  CResItem selected;
+  ASSERT_TRUE(view->List().GetSelectedItem(selected));
+  EXPECT_EQ(selected.m_strName, "NAME_Jeep");
+  // Each record is one step of undo.
+  int code = 0;
+  EXPECT_TRUE(doc->Undo(code));
+  EXPECT_EQ(code, ITEM_INSERT);
+}
+
+TEST_F(ImportCommand, CancelledChangesNothing) {
+  CChildFrame* frame = OpenTable();
+  ASSERT_TRUE(frame);
+  const std::vector<CResItem> before = DocOf(frame)->GetItems();
+  EXPECT_TRUE(RouteCommand(main->StandardChain(), ID_IMPORT_ITEMS));  // file dialog cancelled
+  EXPECT_EQ(DocOf(frame)->GetItems(), before);
+  EXPECT_FALSE(DocOf(frame)->CanUndo());
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_EQ(files.requests[0].filter, "红警Ⅱ语言项目导入文件 (*.CSD)|*.CSD||");
+  EXPECT_EQ(files.requests[0].initialPath, dir.path.string() + "/");
+}
+
+}  // namespace
+}  // namespace tvl

@@ -1,0 +1,155 @@
+// Stand-ins for the item commands' seams: the dialogs' controls as plain records, and a host that
+// runs the dialogs from a script and records what the commands ask of the frames.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "csf/csf_file.h"
+#include "csf/resource_doc.h"
+#include "editor/item_commands.h"
+#include "editor/item_edit.h"
+#include "editor/paste_content.h"
+#include "platform/random_source.h"
+
+namespace tvltest {
+
+// The item edit dialog's controls. The value edit gives its text back as the widget does.
+struct FakeEditControls : tvl::IItemEditControls {
+  std::string GetValueText() const override { return value; }
+  void SetValueText(const std::string& text) override { value = tvl::EditBoxForm(text); }
+  void FocusValue() override { focus = "value"; }
+  std::string GetNameText() const override { return name; }
+  void SetNameText(const std::string& text) override { name = text; }
+  void FocusNameSelectAll() override { focus = "name"; }
+  void SetExtraText(const std::string& text) override { extra = text; }
+  bool GetKeepBlanks() const override { return keepBlanks; }
+  void SetKeepBlanks(bool on) override { keepBlanks = on; }
+  void AddValueEntry(const std::string& text) override { entries.push_back(text); }
+  void RemoveLastValueEntry() override {
+    if (!entries.empty()) entries.pop_back();
+  }
+  int GetSelectedValueEntry() const override { return selected; }
+  void SelectValueEntry(int index) override { selected = index; }
+  void ShowValueButtons(bool visible, bool several) override {
+    buttonsVisible = visible;
+    buttonsSeveral = several;
+  }
+  void SetCaption(const std::string& text) override { caption = text; }
+
+  // The user picks another entry of the value list.
+  void Pick(tvl::ItemEditForm& form, int index) {
+    selected = index;
+    form.OnSelChangeValue();
+  }
+
+  std::string value, name, extra, caption, focus;
+  bool keepBlanks = false;
+  std::vector<std::string> entries;
+  int selected = -1;
+  std::optional<bool> buttonsVisible, buttonsSeveral;
+};
+
+// The paste-content dialog's controls.
+struct FakePasteControls : tvl::IPasteContentControls {
+  void AddSourceRow(const std::string& text) override { sourceRows.push_back(text); }
+  int GetSourceSel() const override { return sourceSel; }
+  void SetSourceSel(int row) override { sourceSel = row; }
+  void AddTargetRow(const std::string& text) override { targetRows.push_back(text); }
+  void InsertTargetRow(int row, const std::string& text) override {
+    targetRows.insert(targetRows.begin() + row, text);
+  }
+  void SetTargetRowText(int row, const std::string& text) override {
+    targetRows[static_cast<std::size_t>(row)] = text;
+  }
+  void RemoveTargetRow(int row) override { targetRows.erase(targetRows.begin() + row); }
+  int GetTargetSel() const override { return targetSel; }
+  void SetTargetSel(int row) override { targetSel = row; }
+  void SetSourceText(const std::string& text) override { sourceText = text; }
+  void SetTargetText(const std::string& text) override { targetText = text; }
+  void EnableDelete(bool on) override { deleteEnabled = on; }
+
+  std::vector<std::string> sourceRows, targetRows;
+  int sourceSel = -1, targetSel = -1;
+  std::string sourceText, targetText;
+  bool deleteEnabled = true;
+};
+
+// The host of the commands: the clipboard and the option as the main frame keeps them, the
+// dialogs run from scripts (a script returns true to press OK), and every frame call recorded.
+class ScriptedHost : public tvl::IItemCommandHost {
+ public:
+  using EditScript = std::function<bool(tvl::ItemEditForm&, FakeEditControls&)>;
+  using PasteScript = std::function<bool(tvl::PasteContentForm&, FakePasteControls&)>;
+
+  void SetClipItem(const tvl::CResItem& item) override { clip = item; }
+  bool GetClipItem(tvl::CResItem* out) const override {
+    if (!clip) return false;
+    *out = *clip;
+    return true;
+  }
+  void ClearClipItem() override { clip.reset(); }
+  bool IsClipFull() const override { return clip.has_value(); }
+  bool IsAutoTraditional() const override { return autoTraditional; }
+  const tvl::ConversionTable& GetConversionTable() const override { return table; }
+  int StartFind(const std::string& text, bool byName) override {
+    finds.emplace_back(text, byName);
+    return findResult;
+  }
+  void RefreshTypeList(bool selectFirst) override { refreshes.push_back(selectFirst); }
+  void SetSortEnabled(bool on) override { sort = on; }
+
+  bool RunItemEdit(tvl::ItemEditForm& form) override {
+    FakeEditControls controls;
+    form.OnInitDialog(controls);
+    editsShown.push_back(controls);
+    if (editScripts.empty()) return false;
+    EditScript script = std::move(editScripts.front());
+    editScripts.erase(editScripts.begin());
+    if (!script(form, controls)) return false;
+    return form.OnOK();
+  }
+  bool RunPasteContent(tvl::PasteContentForm& form) override {
+    FakePasteControls controls;
+    form.OnInitDialog(controls);
+    ++pasteDialogs;
+    if (!pasteScript || !pasteScript(form, controls)) return false;
+    form.OnOK();
+    return true;
+  }
+
+  std::optional<tvl::CResItem> clip;
+  bool autoTraditional = true;
+  tvl::ConversionTable table;
+  int findResult = 1;
+  std::vector<std::pair<std::string, bool>> finds;
+  std::vector<bool> refreshes;
+  std::optional<bool> sort;
+  std::vector<EditScript> editScripts;
+  std::vector<FakeEditControls> editsShown;  // the edit dialog's controls as it opened
+  PasteScript pasteScript;
+  int pasteDialogs = 0;
+};
+
+// A table read from CSF bytes of the given version (so it counts as loaded), the
+// edit-information label first.
+inline bool LoadTable(tvl::CTVLResEditorDoc& doc, std::vector<tvl::CResItem> items,
+                      int version = 3) {
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].m_nPos = static_cast<int>(i);
+  tvl::CsfHeader header;
+  header.version = version;
+  tvl::Bytes bytes;
+  if (!tvl::WriteCsf(items, header, bytes)) return false;
+  tvl::FixedRandom random;
+  random.values = {0};
+  tvl::IRandomSource& previous = tvl::Random();
+  tvl::SetRandomSource(&random);
+  const bool ok = doc.LoadFromBytes(bytes);
+  tvl::SetRandomSource(&previous);
+  return ok;
+}
+
+}  // namespace tvltest

@@ -1,0 +1,542 @@
+// The INI view and the text view as the user meets them, offscreen, in the running shell: files
+// opened through the application, the lists and the edit control, the font toolbar, the in-place
+// editors, the commands, the context menus and the find and replace dialogs.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "inidoc/gnrl_document.h"
+#include "inidoc/gnrl_view.h"
+#include "inidoc/inidoc_frames.h"
+#include "inidoc/inplace_edit_widget.h"
+#include "inidoc/text_document.h"
+#include "inidoc/text_view.h"
+#include "inidoc/text_view_find_dialog.h"
+#include "platform/app_paths.h"
+#include "platform/command_bars.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+#include "res/command_ids.h"
+#include "res/dialogs_inidoc.h"
+#include "tests/inidoc/temp_dir.h"
+#include "tests/platform/qt_test_app.h"
+
+using namespace tvl;
+
+namespace {
+
+std::string S(const QString& s) { return s.toStdString(); }
+
+const std::string kHeaderTemplate =
+    "HeaderTemplate Title ;big titles\r\n"
+    "  Font = \"Arial\"\r\n"
+    "  Point = 18\r\n"
+    "  Bold = No\r\n"
+    "End\r\n"
+    "HeaderTemplate Button\r\n"
+    "  Font = \"Courier New\"\r\n"
+    "  Point = 8\r\n"
+    "  Bold = Yes\r\n"
+    "End\r\n";
+
+const std::string kLanguage =
+    "Language\r\n"
+    "  UnicodeFontName = \"Arial Unicode MS\"\r\n"
+    "  MilitaryCaptionSpeed = 1\r\n"
+    "End\r\n";
+
+class ViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tvltest::TestApp();
+    SetProgramLocation({dir.path.string(), "TVLResEditor"});
+    app = std::make_unique<CTVLResEditorApp>();
+    app->installDialogServices = false;
+    ASSERT_TRUE(app->InitInstance({}));
+    main = app->MainFrame();
+    main->resize(1200, 800);
+  }
+  void TearDown() override {
+    if (main) main->close();
+    app->ExitInstance();
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetProgramLocation({});
+  }
+
+  template <class V>
+  V* Open(const std::string& name, const std::string& bytes) {
+    Document* doc = app->OpenDocumentFile(dir.Write(name, bytes));
+    if (!doc) return nullptr;
+    QApplication::processEvents();
+    ChildFrame* frame = main->MDIGetActive();
+    return frame ? dynamic_cast<V*>(frame->GetActiveView()) : nullptr;
+  }
+  CTVLResGNRLView* OpenIni(const std::string& name = "HeaderTemplate.ini",
+                           const std::string& bytes = kHeaderTemplate) {
+    return Open<CTVLResGNRLView>(name, bytes);
+  }
+
+  static std::string Cell(CTVLResGNRLView* v, int row, int col) {
+    return S(v->List()->model()->index(row, col).data().toString());
+  }
+  static void SelectRow(CTVLResGNRLView* v, int row) {
+    v->List()->selectRow(row);
+    // The toolbar follows 100 ms after the selection changed.
+    QTest::qWait(150);
+  }
+  static QPoint CellCenter(CTVLResGNRLView* v, int row, int col) {
+    return v->List()->visualRect(v->List()->model()->index(row, col)).center();
+  }
+  static void DoubleClick(CTVLResGNRLView* v, int row, int col) {
+    QTest::mouseClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, row, col));
+    QTest::mouseDClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, row, col));
+    QApplication::processEvents();
+  }
+
+  tvltest::TempDir dir;
+  RecordingMessageBoxes boxes;
+  ScopedMessageBoxService boxScope{&boxes};
+  ScriptedFileDialogs dialogs;
+  ScopedFileDialogs dialogScope{&dialogs};
+  std::unique_ptr<CTVLResEditorApp> app;
+  CMainFrame* main = nullptr;
+};
+
+// ---- The INI view ------------------------------------------------------------------------------
+
+TEST_F(ViewsTest, IniFileOpensInItsFrameWithSixColumns) {
+  dir.Write("TVLResEditor.INI", "[HEADERTEMPLATE]\r\nTitle =Large titles\r\nButton=Buttons\r\n");
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  EXPECT_NE(dynamic_cast<CTVLGChildFrame*>(v->GetParentFrame()), nullptr);
+  QAbstractItemModel* m = v->List()->model();
+  ASSERT_EQ(m->columnCount(), 6);
+  const char* headings[] = {"文字设置项目", "字体", "大小(磅)", "样式", "值", "项目用途"};
+  for (int c = 0; c < 6; ++c)
+    EXPECT_EQ(S(m->headerData(c, Qt::Horizontal).toString()), headings[c]);
+  EXPECT_EQ(v->List()->columnWidth(0), 200);
+  EXPECT_EQ(v->List()->columnWidth(1), 150);
+  EXPECT_EQ(v->List()->columnWidth(4), 100);
+  EXPECT_EQ(v->List()->columnWidth(5), std::max(v->width() - 570, 60));
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(Cell(v, 0, 0), "HeaderTemplate Title ");
+  EXPECT_EQ(Cell(v, 0, 3), "标准");
+  EXPECT_EQ(Cell(v, 0, 4), "N/A");
+  EXPECT_EQ(Cell(v, 0, 5), "Large titles");
+  EXPECT_EQ(Cell(v, 1, 5), "Buttons");
+  // The main frame filled its font box.
+  ASSERT_NE(FindToolbarComboButton(IDC_FONT_NAME_BOX), nullptr);
+  EXPECT_GT(FindToolbarComboButton(IDC_FONT_NAME_BOX)->count(), 0);
+}
+
+TEST_F(ViewsTest, CommandsFollowTheSelectedCell) {
+  CTVLResGNRLView* v = OpenIni("Language.ini", kLanguage);
+  ASSERT_NE(v, nullptr);
+  CommandManager& cm = main->Commands();
+  main->OnIdle();
+  for (unsigned id : {ID_FONT_NAME, ID_FONT_SIZE, ID_FONT_BOLD, ID_FONT_VALUE, ID_EDIT_UNDO,
+                      ID_EDIT_REDO, ID_EDIT_COPY, ID_EDIT_PASTE})
+    EXPECT_FALSE(cm.Query(id).enabled) << id;
+  EXPECT_FALSE(FindToolbarComboButton(IDC_FONT_NAME_BOX)->isEnabled());
+  SelectRow(v, 1);  // MilitaryCaptionSpeed: a value only
+  main->OnIdle();
+  EXPECT_FALSE(cm.Query(ID_FONT_NAME).enabled);
+  EXPECT_FALSE(cm.Query(IDC_FONT_SIZE_BOX).enabled);
+  EXPECT_TRUE(cm.Query(ID_FONT_VALUE).enabled);
+  EXPECT_TRUE(cm.Query(IDC_VALUE_BOX).enabled);
+  EXPECT_TRUE(FindToolbarEditButton(IDC_VALUE_BOX)->isEnabled());
+  EXPECT_EQ(S(FindToolbarEditButton(IDC_VALUE_BOX)->text()), "1");
+  SelectRow(v, 0);  // UnicodeFontName: a font only
+  main->OnIdle();
+  EXPECT_TRUE(cm.Query(ID_FONT_NAME).enabled);
+  EXPECT_TRUE(FindToolbarComboButton(IDC_FONT_NAME_BOX)->isEnabled());
+  EXPECT_FALSE(cm.Query(ID_FONT_VALUE).enabled);
+  EXPECT_EQ(S(FindToolbarEditButton(IDC_VALUE_BOX)->text()), "");
+  EXPECT_FALSE(cm.Query(ID_EDIT_COPY).enabled);
+}
+
+TEST_F(ViewsTest, BoldCommandUndoAndRedo) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+  CommandManager& cm = main->Commands();
+  SelectRow(v, 1);
+  EXPECT_TRUE(cm.Query(ID_FONT_BOLD).checked);
+  ASSERT_TRUE(cm.Execute(ID_FONT_BOLD));
+  EXPECT_EQ(Cell(v, 1, 3), "标准");
+  EXPECT_EQ(doc->GetItems()[1].m_nBold, 0);
+  EXPECT_FALSE(cm.Query(ID_FONT_BOLD).checked);
+  EXPECT_TRUE(cm.Query(ID_EDIT_UNDO).enabled);
+  ASSERT_TRUE(cm.Execute(ID_EDIT_UNDO));
+  EXPECT_EQ(Cell(v, 1, 3), "加粗");
+  EXPECT_TRUE(cm.Query(ID_EDIT_REDO).enabled);
+  ASSERT_TRUE(cm.Execute(ID_EDIT_REDO));
+  EXPECT_EQ(Cell(v, 1, 3), "标准");
+}
+
+TEST_F(ViewsTest, FontBoxChangesTheSelectedRow) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+  ToolbarComboBox* fonts = FindToolbarComboButton(IDC_FONT_NAME_BOX);
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_GT(fonts->count(), 0);
+  SelectRow(v, 0);
+  const int other = fonts->currentIndex() == 0 && fonts->count() > 1 ? 1 : 0;
+  fonts->setCurrentIndex(other);
+  emit fonts->activated(other);
+  EXPECT_EQ(Cell(v, 0, 1), S(fonts->itemText(other)));
+  EXPECT_EQ(doc->GetItems()[0].m_strFont, S(fonts->itemText(other)));
+
+  ToolbarComboBox* sizes = FindToolbarComboButton(IDC_FONT_SIZE_BOX);
+  ASSERT_NE(sizes, nullptr);
+  ASSERT_TRUE(sizes->SelectItem("36"));
+  emit sizes->activated(sizes->currentIndex());
+  EXPECT_EQ(Cell(v, 0, 2), "36");
+  EXPECT_EQ(doc->GetItems()[0].m_nPoint, 36);
+}
+
+TEST_F(ViewsTest, InPlaceEditTakesAPointSize) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+  DoubleClick(v, 0, 2);
+  CInPlaceEdit* edit = v->InPlaceEdit();
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_EQ(S(edit->text()), "18");
+  EXPECT_EQ(edit->selectedText(), edit->text());
+  EXPECT_EQ(edit->geometry(), v->EditRect());
+  edit->setText(" 24 ");
+  QTest::keyClick(edit, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_EQ(Cell(v, 0, 2), "24");
+  EXPECT_EQ(doc->GetItems()[0].m_nPoint, 24);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ViewsTest, RefusedPointSizeBringsTheEditBack) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+  DoubleClick(v, 1, 2);
+  CInPlaceEdit* edit = v->InPlaceEdit();
+  ASSERT_TRUE(edit->isVisible());
+  edit->setText("73");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "输入的字符无效或超出许可范围，请重新输入！");
+  EXPECT_EQ(boxes.shown[0].icon, MbIcon::None);
+  EXPECT_EQ(doc->GetItems()[1].m_nPoint, 8);
+  QTest::qWait(60);
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_EQ(S(edit->text()), "73");
+  EXPECT_EQ(edit->selectedText(), edit->text());
+  // Esc brings back the refused text, which is refused again.
+  edit->setText("5");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_EQ(S(edit->text()), "73");
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  QTest::qWait(60);
+  ASSERT_TRUE(edit->isVisible());
+  edit->setText("72");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(doc->GetItems()[1].m_nPoint, 72);
+  EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+TEST_F(ViewsTest, EscapeRightAfterOpeningChangesNothing) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  SelectRow(v, 0);
+  ASSERT_TRUE(main->Commands().Execute(ID_FONT_SIZE));
+  CInPlaceEdit* edit = v->InPlaceEdit();
+  ASSERT_TRUE(edit->isVisible());
+  QTest::keyClicks(edit, "30");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_EQ(Cell(v, 0, 2), "18");
+  EXPECT_FALSE(main->Commands().Query(ID_EDIT_UNDO).enabled);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ViewsTest, EditCommitsIntoItsOwnCellWhenACommandOpensTheCombo) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+  SelectRow(v, 0);
+  ASSERT_TRUE(main->Commands().Execute(ID_FONT_SIZE));
+  ASSERT_TRUE(v->InPlaceEdit()->isVisible());
+  v->InPlaceEdit()->setText("20");
+  // The font command from the menu, while the size is still being typed.
+  ASSERT_TRUE(main->Commands().Execute(ID_FONT_NAME));
+  v->InPlaceCombo()->hidePopup();
+  EXPECT_FALSE(v->InPlaceEdit()->isVisible());
+  EXPECT_TRUE(v->InPlaceCombo()->isVisible());
+  EXPECT_EQ(doc->GetItems()[0].m_nPoint, 20);
+  EXPECT_EQ(doc->GetItems()[0].m_strFont, "Arial");
+  EXPECT_EQ(Cell(v, 0, 2), "20");
+  EXPECT_EQ(Cell(v, 0, 1), "Arial");
+}
+
+TEST_F(ViewsTest, ClosingTheFrameWhileEditingChangesAndSaysNothing) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  DoubleClick(v, 0, 2);
+  ASSERT_TRUE(v->InPlaceEdit()->isVisible());
+  v->InPlaceEdit()->setText("3");  // a size that would be refused
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_CLOSE));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTest::qWait(30);
+  EXPECT_EQ(main->MDIGetActive(), nullptr);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ViewsTest, InPlaceComboHoldsTheListItsColumnNeeds) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+  CInPlaceComboBox* combo = v->InPlaceCombo();
+  DoubleClick(v, 0, 3);
+  ASSERT_TRUE(combo->isVisible());
+  combo->hidePopup();
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(S(combo->currentText()), "标准");
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  EXPECT_EQ(Cell(v, 0, 3), "加粗");
+  EXPECT_EQ(doc->GetItems()[0].m_nBold, 1);
+
+  DoubleClick(v, 0, 1);
+  combo->hidePopup();
+  EXPECT_EQ(combo->count(), static_cast<int>(combo->FontNames().size()));
+  DoubleClick(v, 0, 3);
+  combo->hidePopup();
+  EXPECT_EQ(combo->count(), 2);
+}
+
+TEST_F(ViewsTest, DoubleClickOnKeyDescriptionOrNAOpensNothing) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  for (int col : {0, 4, 5}) {
+    DoubleClick(v, 0, col);
+    EXPECT_FALSE(v->InPlaceEdit()->isVisible()) << col;
+    EXPECT_FALSE(v->InPlaceCombo()->isVisible()) << col;
+  }
+}
+
+TEST_F(ViewsTest, FontContextMenu) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  emit v->List()->customContextMenuRequested(QPoint(5, 5));
+  QMenu* menu = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+  ASSERT_NE(menu, nullptr);
+  std::vector<unsigned> ids;
+  for (QAction* a : menu->actions()) ids.push_back(CommandManager::CommandOf(a));
+  EXPECT_EQ(ids, (std::vector<unsigned>{ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY,
+                                        ID_EDIT_PASTE, 0, ID_FONT_NAME, ID_FONT_SIZE,
+                                        ID_FONT_BOLD, ID_FONT_VALUE, 0, ID_FILE_CLOSE,
+                                        ID_FILE_SAVE}));
+  menu->close();
+}
+
+TEST_F(ViewsTest, SavedIniFileHoldsTheChange) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  SelectRow(v, 1);
+  ASSERT_TRUE(main->Commands().Execute(ID_FONT_BOLD));
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  const std::string saved = tvltest::ReadBytes(dir.File("HeaderTemplate.ini"));
+  EXPECT_NE(saved.find("  Bold = No\r\nEnd\r\n", saved.find("HeaderTemplate Button")),
+            std::string::npos);
+}
+
+// ---- The text view -----------------------------------------------------------------------------
+
+TEST_F(ViewsTest, TextFileOpensInItsFrameAndSavesWhatIsTyped) {
+  auto* v = Open<CTVLResTextView>("readme.txt", "one\r\ntwo\r\n");
+  ASSERT_NE(v, nullptr);
+  EXPECT_NE(dynamic_cast<CTVLTChildFrame*>(v->GetParentFrame()), nullptr);
+  auto* doc = v->GetTextDocument();
+  EXPECT_EQ(S(v->toPlainText()), "one\ntwo\n");
+  EXPECT_FALSE(doc->IsModified());
+  v->moveCursor(QTextCursor::End);
+  QTest::keyClicks(v, "three");
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->GetText(), "one\ntwo\nthree");
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadBytes(dir.File("readme.txt")), "one\r\ntwo\r\nthree");
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(ViewsTest, LoneCarriageReturnsAreKeptThroughAnEdit) {
+  auto* v = Open<CTVLResTextView>("a.wnd", "a\rb\r\nc\r\n");
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->document()->blockCount(), 3);  // "a␍b", "c", ""
+  v->moveCursor(QTextCursor::End);
+  QTest::keyClicks(v, "d");
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadBytes(dir.File("a.wnd")), "a\rb\r\nc\r\nd");
+}
+
+TEST_F(ViewsTest, TextCommandsAndTheirStates) {
+  auto* v = Open<CTVLResTextView>("t.txt", "Hello World");
+  ASSERT_NE(v, nullptr);
+  CommandManager& cm = main->Commands();
+  EXPECT_FALSE(cm.Query(ID_EDIT_CLEAR).enabled);
+  EXPECT_FALSE(cm.Query(ID_EDIT_COPY).enabled);
+  EXPECT_TRUE(cm.Query(ID_EDIT_PASTE).enabled);
+  EXPECT_TRUE(cm.Query(ID_EDIT_CLEAR_ALL).enabled);
+  EXPECT_TRUE(cm.Query(ID_EDIT_SELECT_ALL).enabled);
+  EXPECT_FALSE(cm.Query(ID_EDIT_UNDO).enabled);
+  EXPECT_FALSE(cm.Query(ID_FIND_NEXT).enabled);
+  EXPECT_FALSE(cm.Query(ID_FIND_PREV).enabled);
+  EXPECT_TRUE(cm.Query(ID_EDIT_FIND).enabled);
+  EXPECT_TRUE(cm.Query(ID_EDIT_REPLACE).enabled);
+  v->SetSelection({0, 5});
+  EXPECT_TRUE(cm.Query(ID_EDIT_CLEAR).enabled);
+  ASSERT_TRUE(cm.Execute(ID_EDIT_CLEAR));
+  EXPECT_EQ(S(v->toPlainText()), " World");
+  EXPECT_TRUE(cm.Query(ID_EDIT_UNDO).enabled);
+  ASSERT_TRUE(cm.Execute(ID_EDIT_UNDO));
+  EXPECT_EQ(S(v->toPlainText()), "Hello World");
+  ASSERT_TRUE(cm.Execute(ID_EDIT_CLEAR_ALL));
+  EXPECT_EQ(S(v->toPlainText()), "");
+  EXPECT_FALSE(cm.Query(ID_EDIT_CLEAR_ALL).enabled);
+  EXPECT_FALSE(cm.Query(ID_EDIT_SELECT_ALL).enabled);
+  EXPECT_FALSE(cm.Query(ID_EDIT_FIND).enabled);
+  EXPECT_FALSE(cm.Query(IDC_FIND_BOX).enabled);
+  EXPECT_TRUE(cm.Query(ID_EDIT_PASTE).enabled);
+}
+
+TEST_F(ViewsTest, FindBoxSearchesForwardWithoutMessage) {
+  auto* v = Open<CTVLResTextView>("t.txt", "Font = Arial\nfont = arial\n");
+  ASSERT_NE(v, nullptr);
+  ToolbarComboBox* find = FindToolbarComboButton(IDC_FIND_BOX);
+  ASSERT_NE(find, nullptr);
+  CommandManager& cm = main->Commands();
+  find->setEditText(QStringLiteral("  ARIAL "));
+  ASSERT_TRUE(cm.Execute(IDC_FIND_BOX));
+  EXPECT_EQ(v->Selection(), (TextRange{7, 12}));
+  ASSERT_TRUE(cm.Execute(IDC_FIND_BOX));
+  EXPECT_EQ(v->Selection(), (TextRange{20, 25}));
+  ASSERT_TRUE(cm.Execute(IDC_FIND_BOX));  // the end: nothing happens, nothing is said
+  EXPECT_EQ(v->Selection(), (TextRange{20, 25}));
+  find->setEditText(QString());
+  ASSERT_TRUE(cm.Execute(IDC_FIND_BOX));
+  EXPECT_EQ(v->Selection(), (TextRange{20, 25}));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ViewsTest, FindDialogSearchesAndSaysWhenNothingIsFound) {
+  auto* v = Open<CTVLResTextView>("t.txt", "abc ABC abc");
+  ASSERT_NE(v, nullptr);
+  v->SetSelection({4, 7});
+  ASSERT_TRUE(main->Commands().Execute(ID_EDIT_FIND));
+  CTextFindDialog* dlg = CTextFindDialog::Current();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_FALSE(dlg->IsReplace());
+  EXPECT_EQ(dlg->ControlText(IDC_FIND_WHAT), "ABC");
+  dlg->ControlAs<QPushButton>(IDOK)->click();
+  EXPECT_EQ(v->Selection(), (TextRange{8, 11}));
+  dlg->ControlAs<QPushButton>(IDOK)->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0], (MessageBoxRequest{"查找结束，未找到 [ ABC ]。", "信息",
+                                              MbIcon::Information, MbButtons::Ok}));
+  // Upwards, case counted.
+  dlg->ControlAs<QAbstractButton>(IDC_SEARCH_UP)->setChecked(true);
+  dlg->ControlAs<QAbstractButton>(IDC_MATCH_CASE)->setChecked(true);
+  dlg->ControlAs<QPushButton>(IDOK)->click();
+  EXPECT_EQ(v->Selection(), (TextRange{4, 7}));
+  // An empty text cannot be searched for.
+  dlg->SetControlText(IDC_FIND_WHAT, "");
+  EXPECT_FALSE(dlg->Control(IDOK)->isEnabled());
+  // The dialog goes with its view.
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_CLOSE));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(CTextFindDialog::Current(), nullptr);
+}
+
+TEST_F(ViewsTest, ReplaceDialogReplacesOneOrAll) {
+  auto* v = Open<CTVLResTextView>("t.txt", "Arial 10\narial 12\nArial 14\n");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(main->Commands().Execute(ID_EDIT_REPLACE));
+  CTextFindDialog* dlg = CTextFindDialog::Current();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(dlg->IsReplace());
+  dlg->SetControlText(IDC_FIND_WHAT, "arial");
+  dlg->SetControlText(IDC_REPLACE_WITH, "Courier");
+  dlg->ControlAs<QAbstractButton>(IDC_MATCH_CASE)->setChecked(false);
+  dlg->ControlAs<QPushButton>(IDC_REPLACE)->click();  // finds the first one
+  EXPECT_EQ(v->Selection(), (TextRange{0, 5}));
+  dlg->ControlAs<QPushButton>(IDC_REPLACE)->click();  // replaces it, finds the next
+  EXPECT_EQ(S(v->toPlainText()), "Courier 10\narial 12\nArial 14\n");
+  EXPECT_EQ(v->Selection(), (TextRange{11, 16}));
+  dlg->ControlAs<QPushButton>(IDC_REPLACE_ALL)->click();
+  EXPECT_EQ(S(v->toPlainText()), "Courier 10\nCourier 12\nCourier 14\n");
+  EXPECT_EQ(v->GetTextDocument()->GetText(), "Courier 10\nCourier 12\nCourier 14\n");
+  // Replace All is one step of undo.
+  v->undo();
+  EXPECT_EQ(S(v->toPlainText()), "Courier 10\narial 12\nArial 14\n");
+  dlg->SetControlText(IDC_FIND_WHAT, "Times");
+  dlg->ControlAs<QPushButton>(IDC_REPLACE_ALL)->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "查找结束，未找到 [ Times ]。");
+  // Cancel closes the dialog for good; the next one starts with the last searched text.
+  dlg->ControlAs<QPushButton>(IDCANCEL)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(CTextFindDialog::Current(), nullptr);
+  v->SetSelection({0, 0});
+  ASSERT_TRUE(main->Commands().Execute(ID_EDIT_FIND));
+  ASSERT_NE(CTextFindDialog::Current(), nullptr);
+  EXPECT_EQ(CTextFindDialog::Current()->ControlText(IDC_FIND_WHAT), "Times");
+  CTextFindDialog::Current()->close();
+}
+
+TEST_F(ViewsTest, TextContextMenu) {
+  auto* v = Open<CTVLResTextView>("t.txt", "x");
+  ASSERT_NE(v, nullptr);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), v->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(v->viewport(), &event);
+  QMenu* menu = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+  ASSERT_NE(menu, nullptr);
+  std::vector<unsigned> ids;
+  for (QAction* a : menu->actions()) ids.push_back(CommandManager::CommandOf(a));
+  EXPECT_EQ(ids, (std::vector<unsigned>{ID_EDIT_UNDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                                        ID_EDIT_SELECT_ALL, 0, ID_EDIT_FIND, ID_FIND_NEXT,
+                                        ID_FIND_PREV, ID_EDIT_REPLACE, 0, ID_EDIT_CLEAR,
+                                        ID_EDIT_CLEAR_ALL, 0, ID_FILE_CLOSE, ID_FILE_SAVE}));
+  menu->close();
+}
+
+TEST_F(ViewsTest, TwoWindowsOfOneTextShowTheSameText) {
+  auto* v = Open<CTVLResTextView>("t.txt", "abc");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_NEW));
+  QApplication::processEvents();
+  auto* other = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, v);
+  other->moveCursor(QTextCursor::End);
+  QTest::keyClicks(other, "d");
+  EXPECT_EQ(S(v->toPlainText()), "abcd");
+  EXPECT_EQ(v->GetTextDocument()->GetText(), "abcd");
+}
+
+}  // namespace
