@@ -62,6 +62,10 @@ TEST(FileIo, FailuresSayWhy) {
   EXPECT_FALSE(error.empty());
   TempDir dir;
   EXPECT_FALSE(ReadWholeFile(dir.path.string(), read, &error));
+  // A named pipe is refused at once instead of waiting for a writer.
+  const std::string fifo = (dir.path / "pipe.csf").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadWholeFile(fifo, read, &error));
 }
 
 TEST(FileIo, SameFileFollowsLinks) {
