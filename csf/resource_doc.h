@@ -82,7 +82,16 @@ class CTVLResEditorDoc : public Document {
   // Message 61228 for a CSF load failure.
   static void ShowLoadError(int code);
 
+  // One value line of a text import: item position, value index (-1: the current value), text.
+  struct ImportLine {
+    int pos = 0;
+    int index = 0;
+    std::string text;
+  };
+
  private:
+  void FollowEditInfoLabel(std::vector<ImportLine>& lines) const;
+
   struct UndoRecord {
     CResItem item;         // the snapshot; item.m_nPos is where the record applies
     int code = 0;          // the operation code

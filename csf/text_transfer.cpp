@@ -16,6 +16,8 @@
 namespace tvl {
 namespace {
 
+using ImportLine = CTVLResEditorDoc::ImportLine;
+
 constexpr std::string_view kBreakMark = "[TVL_RES]";
 constexpr int kBadImportLine = 17;
 constexpr std::size_t kPositionDigits = 6;
@@ -99,12 +101,6 @@ bool DecodeImportFile(ByteSpan data, std::string& text) {
   return LegacyToUtf8(raw, text);
 }
 
-struct ImportLine {
-  int pos;
-  int index;
-  std::string text;
-};
-
 // Reads one line as the import takes it. Returns false for a line that names no value; `skip`
 // tells a comment or empty line apart.
 bool ParseImportLine(std::string_view raw, int itemCount, ImportLine& out, bool& skip) {
@@ -140,6 +136,36 @@ bool ParseImportLine(std::string_view raw, int itemCount, ImportLine& out, bool&
 }
 
 }  // namespace
+
+// The edit-information label takes a new random position at every load, and the export numbers
+// lines by position without a line for the label. A file exported in another session therefore
+// names every item but one position, the label's place then: when the lines show exactly such a
+// gap, their positions are moved to where the same items stand now, so no value lands on its
+// neighbour. Any other file is taken by its positions as they are.
+void CTVLResEditorDoc::FollowEditInfoLabel(std::vector<ImportLine>& lines) const {
+  const int count = GetItemCount();
+  int labelNow = -1;
+  for (int i = 0; i < count; ++i) {
+    if (m_items[i].m_strName == kEditInfoLabel) {
+      labelNow = i;
+      break;
+    }
+  }
+  if (labelNow < 0 || lines.empty()) return;
+  std::vector<char> named(static_cast<std::size_t>(count), 0);
+  for (const ImportLine& line : lines) named[static_cast<std::size_t>(line.pos)] = 1;
+  int labelThen = -1;
+  for (int i = 0; i < count; ++i) {
+    if (named[static_cast<std::size_t>(i)]) continue;
+    if (labelThen >= 0) return;  // more than one item without a line: not a whole export
+    labelThen = i;
+  }
+  if (labelThen < 0 || labelThen == labelNow) return;
+  for (ImportLine& line : lines) {
+    const int rank = line.pos - (line.pos > labelThen ? 1 : 0);
+    line.pos = rank + (rank >= labelNow ? 1 : 0);
+  }
+}
 
 std::string CTVLResEditorDoc::ExportTextBytes() const {
   std::string out = ToCrLf(LoadResString(IDS_EXPORT_HEADER));
@@ -198,6 +224,7 @@ bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
     }
     if (!skip) lines.push_back(std::move(line));
   }
+  FollowEditInfoLabel(lines);
   for (ImportLine& line : lines) {
     CResItem& item = m_items[line.pos];
     // A line that reads back exactly what the export wrote for the value leaves the value

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "csf/resource_doc.h"
 #include "tests/csf/doc_fixture.h"
@@ -69,6 +70,27 @@ TEST_F(DocTest, UneditedExportImportedBackChangesNoValue) {
   // An edited line still replaces the value in full.
   ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000000001x[TVL_RES]z\r\n")));
   EXPECT_EQ(doc.GetItems()[0].m_aValues[1], "x\nz");
+}
+
+TEST_F(DocTest, ImportFollowsTheEditInformationLabelToItsNewPlace) {
+  const std::vector<tvltest::Label> table = {
+      {"A:one", {"1"}}, {"A:two", {"2a", "2b"}}, {"B_three", {}}, {"C", {"3"}}};
+  Load(table, 0);  // the label first
+  std::string exported = doc.ExportTextBytes();
+  for (const char* edited : {"1", "2a", "2b", "3"}) {
+    const auto at = exported.find(std::string(edited) + "\r\n");
+    ASSERT_NE(at, std::string::npos);
+    exported.insert(at, "x");  // every value edited outside
+  }
+  for (int draw : {0, 2, 4}) {  // another session places the label elsewhere
+    Load(table, draw);
+    ASSERT_TRUE(doc.ImportTextBytes(ToBytes(exported))) << draw;
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"A:one", {"x1"}}, {"A:two", {"x2a", "x2b"}}, {"B_three", {""}}, {"C", {"x3"}},
+        {"TVLRes_EditInfo", {"Tavrel语言编辑器", "3.00"}}};
+    for (const CResItem& item : doc.GetItems())
+      EXPECT_EQ(item.m_aValues, expected.at(item.m_strName)) << item.m_strName << " " << draw;
+  }
 }
 
 TEST_F(DocTest, ImportReadsLinesAsTheExportWritesThem) {
