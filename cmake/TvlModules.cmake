@@ -7,7 +7,7 @@
 #   tvl_core_test(<name> SOURCES <files...> MODULES <modules...>)
 #       a GoogleTest program linking only the listed core modules and what they depend on
 #   tvl_ui_test(<name> SOURCES <files...>)
-#       a GoogleTest program linking tvlui, run with QT_QPA_PLATFORM=offscreen
+#       a GoogleTest program linking tvlui and Qt Test, run with QT_QPA_PLATFORM=offscreen
 
 function(tvl_core_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -55,8 +55,9 @@ function(tvl_ui_test name)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE tvlui GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE tvlui Qt6::Test GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")

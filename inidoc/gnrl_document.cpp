@@ -136,9 +136,23 @@ std::string CTVLResGNRLDoc::DescriptionKey(int index) const {
   return DisplayText(key);
 }
 
+namespace {
+// A character that the line could not hold: ';' starts a comment, a quote ends the token, a line
+// break ends the line, and '=' inside a key ends the key. Such text would read back as another
+// item, so it is refused. Returns the character, or an empty view.
+std::string_view FormatBreakingChar(int col, std::string_view text) {
+  if (col != CTVLResGNRLDoc::kColKey && col != CTVLResGNRLDoc::kColFont &&
+      col != CTVLResGNRLDoc::kColValue)
+    return {};
+  const std::string_view breaking = col == CTVLResGNRLDoc::kColKey ? ";\"\r\n=" : ";\"\r\n";
+  const std::size_t at = text.find_first_of(breaking);
+  return at == std::string_view::npos ? std::string_view() : text.substr(at, 1);
+}
+}  // namespace
+
 bool CTVLResGNRLDoc::MakeEditedItem(int index, int col, std::string_view text, GNRLItem& out,
                                     std::string* badChar) const {
-  if (!IsIndex(index)) return false;
+  if (!IsIndex(index) || !FormatBreakingChar(col, text).empty()) return false;
   out = m_items[static_cast<std::size_t>(index)];
   switch (col) {
     case kColKey:
@@ -161,6 +175,11 @@ bool CTVLResGNRLDoc::MakeEditedItem(int index, int col, std::string_view text, G
 }
 
 bool CTVLResGNRLDoc::ApplyCellText(int index, int col, std::string_view text) {
+  if (const std::string_view bad = FormatBreakingChar(col, text); !bad.empty() && IsIndex(index)) {
+    const std::string shown = bad == "\r" || bad == "\n" ? "↵" : std::string(bad);
+    AppMessageBox(Format(LoadResString(IDS_INIDOC_FORMAT_CHAR), shown), MbIcon::Warning);
+    return false;
+  }
   GNRLItem item;
   std::string badChar;
   if (MakeEditedItem(index, col, text, item, &badChar) && ModifyItem(index, item)) return true;

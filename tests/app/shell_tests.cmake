@@ -5,7 +5,3 @@ tvl_core_test(shell_tests
 
 tvl_ui_test(shell_ui_tests
   SOURCES tests/app/shell_ui_test.cpp)
-if(TVL_WITH_UI)
-  find_package(Qt6 REQUIRED COMPONENTS Test)
-  target_link_libraries(shell_ui_tests PRIVATE Qt6::Test)
-endif()

@@ -38,7 +38,7 @@
 #include "tests/common/samples.h"
 #include "tests/csf/csf_builder.h"
 #include "tests/platform/qt_test_app.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 
@@ -88,7 +88,7 @@ class Shell : public ::testing::Test {
     return out;
   }
 
-  tvltest::TempFolder dir;
+  tvltest::TempDir dir;
   RecordingMessageBoxes boxes;
   ScopedMessageBoxService boxScope{&boxes};
   ScriptedFileDialogs dialogs;

@@ -1,8 +1,6 @@
 // Builds BIG archives in memory for the tests, and temporary folders to put them in.
 #pragma once
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "tests/common/bytes.h"
+#include "tests/common/temp_dir.h"
 
 namespace tvltest {
 
@@ -58,28 +58,6 @@ inline tvl::Bytes BuildBig(const std::vector<BigItem>& items, const char* signat
   PutBe32(b, 12, static_cast<std::uint32_t>(16 + dirSize));
   return b;
 }
-
-inline tvl::Bytes ToBytes(std::string_view s) { return tvl::Bytes(s.begin(), s.end()); }
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char templ[] = "/tmp/tvlbigXXXXXX";
-    path = ::mkdtemp(templ);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string Write(const std::string& name, const tvl::Bytes& bytes) const {
-    const std::string p = (path / name).string();
-    tvl::WriteFileAtomic(p, bytes);
-    return p;
-  }
-};
 
 inline tvl::Bytes ReadAll(const std::filesystem::path& p) {
   tvl::Bytes b;

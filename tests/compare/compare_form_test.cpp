@@ -1,11 +1,8 @@
 #include "compare/compare_form.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 
@@ -15,46 +12,25 @@
 #include "platform/app_paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
+#include "tests/common/temp_dir.h"
+#include "tests/compare/compare_fixtures.h"
 
 namespace tvl {
 namespace {
 
 namespace fs = std::filesystem;
 
-CResItem Label(std::string name, std::vector<std::string> values) {
-  CResItem item;
-  item.m_strName = std::move(name);
-  item.m_nOp = 1;
-  for (auto& v : values) item.AppendValue(v, "", 0);
-  return item;
-}
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using tvltest::Label;
+using tvltest::ReadText;
+using tvltest::RecordingView;
 
 MessageBoxRequest Notice(const std::string& text) {
   return {text, "信息", MbIcon::Information, MbButtons::Ok};
 }
 
-class RecordingView : public ICompareView {
- public:
-  void BeginCompare() override { events.push_back("begin"); }
-  void SetCompareProgress(int percent, const std::string& text) override {
-    events.push_back(std::to_string(percent) + " " + text);
-  }
-  void EndCompare() override { events.push_back("end"); }
-  std::vector<std::string> events;
-};
-
 class CompareFormTest : public ::testing::Test {
  protected:
   CompareFormTest() : boxes_(&boxes), files_(&files) {
-    dir_ = fs::temp_directory_path() /
-           ("tvl_compare_form_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "prog");
     SetProgramLocation({(dir_ / "prog").string(), "TVLResEditor"});
     open = [this](const std::string& path) -> Document* {
@@ -67,7 +43,6 @@ class CompareFormTest : public ::testing::Test {
   }
   ~CompareFormTest() override {
     SetProgramLocation({});
-    fs::remove_all(dir_);
   }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -86,7 +61,8 @@ class CompareFormTest : public ::testing::Test {
   DocumentOpener open;
   std::vector<std::string> opened;
   std::vector<std::unique_ptr<CTVLResEditorDoc>> docs;
-  fs::path dir_;
+  tvltest::TempDir temp_;
+  fs::path dir_ = temp_.path;
 
  private:
   ScopedMessageBoxService boxes_;

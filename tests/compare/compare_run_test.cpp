@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,44 +16,24 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "tests/common/samples.h"
+#include "tests/common/temp_dir.h"
+#include "tests/compare/compare_fixtures.h"
 
 namespace tvl {
 namespace {
 
 namespace fs = std::filesystem;
 
-CResItem Label(std::string name, std::vector<std::string> values) {
-  CResItem item;
-  item.m_strName = std::move(name);
-  item.m_nOp = 1;
-  for (auto& v : values) item.AppendValue(v, "", 0);
-  return item;
-}
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteText(const fs::path& p, std::string_view text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using tvltest::Label;
+using tvltest::ReadText;
+using tvltest::RecordingView;
+using tvltest::WriteText;
 
 void WriteTable(const fs::path& p, const std::vector<CResItem>& items) {
   Bytes bytes;
   ASSERT_TRUE(WriteCsf(items, CsfHeader{}, bytes));
   WriteText(p, std::string(bytes.begin(), bytes.end()));
 }
-
-class RecordingView : public ICompareView {
- public:
-  void BeginCompare() override { events.push_back("begin"); }
-  void SetCompareProgress(int percent, const std::string& text) override {
-    events.push_back(std::to_string(percent) + " " + text);
-  }
-  void EndCompare() override { events.push_back("end"); }
-  std::vector<std::string> events;
-};
 
 class NotATable : public Document {
  public:
@@ -65,11 +44,6 @@ class NotATable : public Document {
 class CompareRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tvl_compare_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     WriteTable(dir_ / "std.csf", {Label("GUI:OK", {"OK"}), Label("GUI:Gone", {"a", "b"}),
                                   Label("NAME_Tank", {"Tank"})});
     WriteTable(dir_ / "tgt.csf", {Label("gui:ok", {"Okay"}), Label("NAME_Tank", {"Tank", "2"}),
@@ -80,7 +54,6 @@ class CompareRun : public ::testing::Test {
     request_.importPath = Path("Ra2csimp.csd");
     request_.writeImportFile = true;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -105,7 +78,8 @@ class CompareRun : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  tvltest::TempDir temp_;
+  fs::path dir_ = temp_.path;
   CompareRequest request_;
   std::map<std::string, std::unique_ptr<Document>> docs_;
   int opens_ = 0;

@@ -22,7 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/random_source.h"
 #include "tests/platform/qt_test_app.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 namespace tvltest {
 
@@ -81,7 +81,7 @@ class EditorApp : public ::testing::Test {
     return out;
   }
 
-  TempFolder dir;
+  TempDir dir;
   tvl::RecordingMessageBoxes boxes;
   tvl::ScopedMessageBoxService boxScope{&boxes};
   tvl::ScriptedFileDialogs files;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/file_io.h"
+#include "tests/common/bytes.h"
 
 namespace tvltest {
 
@@ -79,7 +80,6 @@ class CsfBuilder {
   std::string body_;
 };
 
-inline tvl::Bytes ToBytes(std::string_view s) { return tvl::Bytes(s.begin(), s.end()); }
 inline std::string ToString(const tvl::Bytes& b) { return std::string(b.begin(), b.end()); }
 
 }  // namespace tvltest

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "tests/common/temp_dir.h"
 #include "tests/csf/doc_fixture.h"
 
 namespace tvl {
@@ -279,8 +280,8 @@ TEST_F(DocTest, ModifiedMarkFollowsChangesAndSaves) {
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(doc.ApplyItemOp(Request(doc, 1, ITEM_MODIFY)), 0);
   EXPECT_TRUE(doc.IsModified());
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_doc_modified";
-  std::filesystem::create_directories(dir);
+  tvltest::TempDir temp;
+  const auto& dir = temp.path;
   ASSERT_TRUE(doc.OnSaveDocument((dir / "t.csf").string()));
   EXPECT_FALSE(doc.IsModified());
   int code = 0;
@@ -289,14 +290,13 @@ TEST_F(DocTest, ModifiedMarkFollowsChangesAndSaves) {
   doc.SetModifiedFlag(false);
   doc.Redo(code);
   EXPECT_TRUE(doc.IsModified());
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DocTest, OpenFailuresShowWhyAndKeepTheDocument) {
   Load(kTable, 0);
   const auto items = doc.GetItems();
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_doc_open";
-  std::filesystem::create_directories(dir);
+  tvltest::TempDir temp;
+  const auto& dir = temp.path;
   const auto empty = (dir / "empty.csf").string();
   ASSERT_TRUE(WriteFileAtomic(empty, {}));
   EXPECT_FALSE(doc.OnOpenDocument(empty));
@@ -310,7 +310,6 @@ TEST_F(DocTest, OpenFailuresShowWhyAndKeepTheDocument) {
   EXPECT_NE(texts[0].find("missing.csf"), std::string::npos);
   EXPECT_EQ(doc.GetItems(), items);
   ASSERT_EQ(boxes.shown.size(), 0u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DocTest, LoadErrorsUseTheApplicationBox) {
@@ -326,8 +325,8 @@ TEST_F(DocTest, LoadErrorsUseTheApplicationBox) {
 
 TEST_F(DocTest, SavedFileReadsBackAndRefusedSaveKeepsTheOldFile) {
   Load(kTable, 2);
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_doc_save";
-  std::filesystem::create_directories(dir);
+  tvltest::TempDir temp;
+  const auto& dir = temp.path;
   const auto path = (dir / "t.csf").string();
   ASSERT_TRUE(doc.OnSaveDocument(path));
   Bytes saved;
@@ -353,7 +352,6 @@ TEST_F(DocTest, SavedFileReadsBackAndRefusedSaveKeepsTheOldFile) {
 
   EXPECT_FALSE(doc.OnSaveDocument((dir / "no-such-dir" / "t.csf").string()));
   EXPECT_EQ(TakeBoxes().size(), 1u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DocTest, NewTableIsEmptyVersionThree) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "csf/resource_doc.h"
+#include "tests/common/temp_dir.h"
 #include "tests/csf/doc_fixture.h"
 
 namespace tvl {
@@ -224,8 +225,8 @@ TEST_F(DocTest, ALoneSurrogateSurvivesExportAndImport) {
 
 TEST_F(DocTest, ExportAndImportThroughFiles) {
   Load(kTable, 1);
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "csf_text_files";
-  std::filesystem::create_directories(dir);
+  tvltest::TempDir temp;
+  const auto& dir = temp.path;
   const auto path = (dir / "values.txt").string();
   ASSERT_TRUE(doc.ExportText(path));
   Bytes written;
@@ -237,7 +238,6 @@ TEST_F(DocTest, ExportAndImportThroughFiles) {
   EXPECT_FALSE(doc.ImportText((dir / "missing.txt").string()));
   EXPECT_FALSE(doc.ExportText((dir / "no-such-dir" / "v.txt").string()));
   EXPECT_EQ(TakeBoxes().size(), 2u);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

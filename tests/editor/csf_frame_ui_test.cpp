@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -18,6 +17,7 @@
 #include "csf/resource_doc.h"
 #include "editor/child_frame.h"
 #include "editor/csf_views.h"
+#include "csf_frame_fixture.h"
 #include "editor/item_commands_view.h"
 #include "editor/item_edit.h"
 #include "editor/item_name_dialog.h"
@@ -40,50 +40,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "editor_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 std::string S(const QString& s) { return s.toStdString(); }
 
-class CsfFrameTest : public ::testing::Test {
+class CsfFrameTest : public tvltest::CsfFrameFixture {
  protected:
-  void SetUp() override {
-    App();
-    dir = fs::temp_directory_path() /
-          ("tvl_csfui_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    profile = std::make_unique<Profile>((dir / "TVLResEditor.INI").string());
-    workspace = std::make_unique<CTVLPWorkspace>(*profile);
-    SetEditorHost(&host);
-    app = std::make_unique<Application>();
-    main = new MdiFrame;
-    main->resize(1000, 700);
-    app->SetMainFrame(main);
-    auto t = std::make_unique<DocTemplate>(
-        IDR_CSF_TYPE, [] { return std::make_unique<CTVLResEditorDoc>(); });
-    InstallCsfViews(*t);
-    tmpl = t.get();
-    app->AddDocTemplate(std::move(t));
-    main->show();
-  }
-
-  void TearDown() override {
-    for (Document* d : tmpl->GetDocuments()) tmpl->CloseDocument(*d);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    delete main;
-    app.reset();
-    SetEditorHost(nullptr);
-    workspace.reset();
-    fs::remove_all(dir);
-  }
-
   // A small table opened from a file.
   CChildFrame* OpenTable(std::vector<CResItem> items) {
     CTVLResEditorDoc doc;
@@ -115,23 +75,8 @@ class CsfFrameTest : public ::testing::Test {
     return S(v->model()->index(row, column).data().toString());
   }
 
-  fs::path dir;
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<CTVLPWorkspace> workspace;
-  tvltest::RecordingHost host;
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService boxScope{&boxes};
   ScriptedFileDialogs dialogs;
   ScopedFileDialogs dialogScope{&dialogs};
-  // The edit-information label always goes first when a table is opened.
-  FixedRandom random;
-  struct RandomScope {
-    explicit RandomScope(IRandomSource* r) { SetRandomSource(r); }
-    ~RandomScope() { SetRandomSource(nullptr); }
-  } randomScope{&random};
-  std::unique_ptr<Application> app;
-  MdiFrame* main = nullptr;
-  DocTemplate* tmpl = nullptr;
 };
 
 using tvltest::Item;
@@ -326,7 +271,7 @@ TEST_F(CsfFrameTest, TheLayoutIsStoredWhenTheFrameGoesAndReadWhenOneIsMade) {
 
 class ItemNameDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { App(); }
+  void SetUp() override { tvltest::TestApp(); }
   RecordingMessageBoxes boxes;
   ScopedMessageBoxService scope{&boxes};
 };

@@ -26,7 +26,7 @@
 #include "res/command_ids.h"
 #include "tests/csf/doc_fixture.h"
 #include "tests/platform/qt_test_app.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 namespace tvl {
 namespace {
@@ -84,7 +84,7 @@ class FindUi : public ::testing::Test {
     return item ? item->text().toStdString() : "";
   }
 
-  tvltest::TempFolder dir;
+  tvltest::TempDir dir;
   RecordingMessageBoxes boxes;
   ScopedMessageBoxService boxScope{&boxes};
   ScriptedFileDialogs dialogs;

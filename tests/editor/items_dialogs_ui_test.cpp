@@ -15,23 +15,16 @@
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "res/dialogs_items.h"
+#include "tests/platform/qt_test_app.h"
 
 namespace tvl {
 namespace {
 
 using tvltest::Item;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "items_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class ItemEditDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { App(); }
+  void SetUp() override { tvltest::TestApp(); }
 
   QPlainTextEdit* ValueEdit(CItemEditDlg& d) {
     return d.ControlAs<QPlainTextEdit>(IDC_EDIT_VALUE);
@@ -133,7 +126,7 @@ TEST_F(ItemEditDialogTest, TheKeepBlanksBoxFollowsTheValue) {
 
 class PasteContentDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { App(); }
+  void SetUp() override { tvltest::TestApp(); }
 };
 
 TEST_F(PasteContentDialogTest, ClicksBuildThePlan) {

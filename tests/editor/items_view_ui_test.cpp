@@ -5,13 +5,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "csf/resource_doc.h"
 #include "editor/child_frame.h"
 #include "editor/csf_views.h"
+#include "csf_frame_fixture.h"
 #include "editor/item_commands_view.h"
 #include "editor/item_edit.h"
 #include "editor/list_view.h"
@@ -30,36 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using tvltest::Item;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "items_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-class ItemsViewTest : public ::testing::Test {
+class ItemsViewTest : public tvltest::CsfFrameFixture {
  protected:
   void SetUp() override {
-    App();
-    dir = fs::temp_directory_path() /
-          ("tvl_itemsui_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    profile = std::make_unique<Profile>((dir / "TVLResEditor.INI").string());
-    workspace = std::make_unique<CTVLPWorkspace>(*profile);
-    SetEditorHost(&host);
-    app = std::make_unique<Application>();
-    main = new MdiFrame;
-    main->resize(1000, 700);
-    app->SetMainFrame(main);
-    auto t = std::make_unique<DocTemplate>(
-        IDR_CSF_TYPE, [] { return std::make_unique<CTVLResEditorDoc>(); });
-    InstallCsfViews(*t);
-    tmpl = t.get();
-    app->AddDocTemplate(std::move(t));
-    main->show();
-
+    CsfFrameFixture::SetUp();
     CTVLResEditorDoc doc;
     ASSERT_TRUE(tvltest::LoadItems(doc, {Item("GUI:B", {"b"}), Item("GUI:c", {"c"}),
                                          Item("GUI:A", {"a"}), Item("ZZ_Z", {"z"})}));
@@ -82,17 +56,6 @@ class ItemsViewTest : public ::testing::Test {
     };
   }
 
-  void TearDown() override {
-    for (Document* d : tmpl->GetDocuments()) tmpl->CloseDocument(*d);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    delete main;
-    app.reset();
-    SetEditorHost(nullptr);
-    workspace.reset();
-    fs::remove_all(dir);
-  }
-
   std::string ScreenLabel(int row) const {
     return view->model()->index(row, 0).data().toString().toStdString();
   }
@@ -112,20 +75,6 @@ class ItemsViewTest : public ::testing::Test {
     };
   }
 
-  fs::path dir;
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<CTVLPWorkspace> workspace;
-  tvltest::RecordingHost host;
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService boxScope{&boxes};
-  FixedRandom random;
-  struct RandomScope {
-    explicit RandomScope(IRandomSource* r) { SetRandomSource(r); }
-    ~RandomScope() { SetRandomSource(nullptr); }
-  } randomScope{&random};
-  std::unique_ptr<Application> app;
-  MdiFrame* main = nullptr;
-  DocTemplate* tmpl = nullptr;
   CChildFrame* frame = nullptr;
   CTVLResEditorView* view = nullptr;
   CommandChain chain;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../common/samples.h"
+#include "../common/temp_dir.h"
 #include "editor_fixtures.h"
 #include "platform/message_box.h"
 #include "platform/file_dialogs.h"
@@ -48,16 +49,14 @@ std::string ReadText(const fs::path& p) {
 class TextCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tvl_textcmd_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "lang.d");
     ASSERT_TRUE(LoadItems(doc, {Item("GUI:Ok", {"ok"}), Item("GUI:Two", {"a\nb", "second"})}, 1));
     doc.SetPathName((dir / "lang.d" / "table.csf").string());
     textPath = dir / "lang.d" / "table.TXT";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  fs::path dir;
+  tvltest::TempDir temp;
+  const fs::path dir = temp.path;
   fs::path textPath;
   CTVLResEditorDoc doc;
   ScriptedFileDialogs dialogs;

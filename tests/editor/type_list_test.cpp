@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "../common/samples.h"
+#include "../common/temp_dir.h"
 #include "editor/res_list.h"
 #include "editor_fixtures.h"
 #include "platform/message_box.h"
@@ -289,9 +288,8 @@ TEST(TypeListEmpty, ATableWithoutTypesShowsNothing) {
 }
 
 TEST(TypeListLayout, TheValueIsWrittenAndReadBackThroughTheStore) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("tvl_typebar_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  tvltest::TempDir temp;
+  const auto& dir = temp.path;
   Profile profile((dir / "TVLResEditor.INI").string());
   CTVLPWorkspace workspace(profile);
 
@@ -312,7 +310,6 @@ TEST(TypeListLayout, TheValueIsWrittenAndReadBackThroughTheStore) {
   next.LoadLayout();
   EXPECT_FALSE(next.GetLayoutFlag(0));
   EXPECT_TRUE(next.GetLayoutFlag(1));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(TypeListSample, ASampleTableOpensIntoItsTypesRowsAndCounts) {

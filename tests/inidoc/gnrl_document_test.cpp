@@ -10,11 +10,11 @@
 #include "platform/resources.h"
 #include "tests/common/samples.h"
 #include "tests/inidoc/gnrl_items.h"
-#include "tests/inidoc/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 using tvltest::Item;
-using tvltest::ReadBytes;
+using tvltest::ReadText;
 using tvltest::TempDir;
 namespace fs = std::filesystem;
 
@@ -80,7 +80,7 @@ TEST(GnrlSamples, ReadSaveReadSaveGivesTheSameBytesAndItems) {
     ASSERT_TRUE(again.OnOpenDocument(first));
     EXPECT_EQ(again.GetItems(), items);
     ASSERT_TRUE(again.OnSaveDocument(second));
-    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+    EXPECT_EQ(ReadText(second), ReadText(first));
     EXPECT_TRUE(f.boxes.shown.empty());
   }
   if (tried == 0) GTEST_SKIP() << "no HeaderTemplate or Language sample";
@@ -145,7 +145,7 @@ TEST(GnrlSamples, SharedLanguageItemsAndUnchangedSave) {
   EXPECT_EQ(doc.GetItems(), expected);
 
   // Saved without a change, it comes back as it was read: each line trimmed, empty lines gone.
-  const std::string original = ReadBytes(path.string());
+  const std::string original = ReadText(path.string());
   std::string trimmed;
   std::size_t start = 0;
   while (start < original.size()) {
@@ -160,7 +160,7 @@ TEST(GnrlSamples, SharedLanguageItemsAndUnchangedSave) {
   TempDir dir;
   const std::string out = dir.File("Language.ini");
   ASSERT_TRUE(doc.OnSaveDocument(out));
-  EXPECT_EQ(ReadBytes(out), trimmed);
+  EXPECT_EQ(ReadText(out), trimmed);
 }
 
 TEST(GnrlDocument, KindFromNameAndAnEmptyDocumentForOtherNames) {
@@ -222,7 +222,7 @@ TEST(GnrlDocument, DuplicateKeysChangeTheRowThatWasEdited) {
   EXPECT_EQ(out.m_strValue, "9");
 
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), "A = 1\nA = 9\nA = 3\n");
+  EXPECT_EQ(ReadText(path), "A = 1\nA = 9\nA = 3\n");
 }
 
 TEST(GnrlDocument, ModifyRefusesOnlyAnIndexWithoutItem) {
@@ -269,7 +269,7 @@ TEST(GnrlDocument, ChangesMarkModifiedAndSavingClearsIt) {
   ASSERT_TRUE(f.doc.UndoRedo(out, index, true));
   EXPECT_TRUE(f.doc.IsModified());
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), "A = a\n");
+  EXPECT_EQ(ReadText(path), "A = a\n");
   ASSERT_TRUE(f.doc.UndoRedo(out, index, false));
   EXPECT_TRUE(f.doc.IsModified());
 }
@@ -288,7 +288,7 @@ TEST(GnrlDocument, NothingToWriteLeavesTheFileAlone) {
     Fixture f;
     const std::string path = f.Open(c.name, c.bytes);
     EXPECT_FALSE(f.doc.OnSaveDocument(path));
-    EXPECT_EQ(ReadBytes(path), c.bytes);
+    EXPECT_EQ(ReadText(path), c.bytes);
     ASSERT_EQ(f.boxes.shown.size(), 1u);
     EXPECT_EQ(f.boxes.shown[0].text, LoadResString(IDS_INIDOC_NOTHING_TO_SAVE));
   }
@@ -296,7 +296,7 @@ TEST(GnrlDocument, NothingToWriteLeavesTheFileAlone) {
   ASSERT_TRUE(f.doc.OnNewDocument());
   const std::string path = f.dir.Write("HeaderTemplate.ini", "keep");
   EXPECT_FALSE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), "keep");
+  EXPECT_EQ(ReadText(path), "keep");
 }
 
 TEST(GnrlDocument, HeaderTemplateWithoutBlocksWritesItsLines) {
@@ -304,7 +304,7 @@ TEST(GnrlDocument, HeaderTemplateWithoutBlocksWritesItsLines) {
   const std::string path = f.Open("HeaderTemplate.ini", ";only a comment\nand a line\n");
   EXPECT_TRUE(f.doc.GetItems().empty());
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), ";only a comment\r\nand a line\r\n");
+  EXPECT_EQ(ReadText(path), ";only a comment\r\nand a line\r\n");
 }
 
 TEST(GnrlDocument, OpenFailureKeepsTheDocumentAsItWas) {
@@ -326,8 +326,8 @@ TEST(GnrlDocument, SaveReplacesTheFileThroughARename) {
   ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
   ASSERT_TRUE(f.doc.ModifyItem(0, Item("A", "", 0, 10, "2")));
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), "A = 2\n");
-  EXPECT_EQ(ReadBytes(link), "A = 1\n");  // the old file was replaced, not overwritten
+  EXPECT_EQ(ReadText(path), "A = 2\n");
+  EXPECT_EQ(ReadText(link), "A = 1\n");  // the old file was replaced, not overwritten
   EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path), fs::directory_iterator()), 2);
 
   EXPECT_FALSE(f.doc.OnSaveDocument(f.dir.File("missing/Language.ini")));
@@ -394,6 +394,18 @@ TEST(GnrlDocument, RowEditsChangeOneFieldOfTheItem) {
   GNRLItem out;
   EXPECT_FALSE(f.doc.MakeEditedItem(0, CTVLResGNRLDoc::kColDescription, "x", out));
   EXPECT_FALSE(f.doc.MakeEditedItem(2, CTVLResGNRLDoc::kColFont, "x", out));
+  // Text the line could not hold reads back as something else: refused, nothing changes.
+  for (const auto& [col, text] : std::vector<std::pair<int, const char*>>{
+           {CTVLResGNRLDoc::kColValue, "a;b"}, {CTVLResGNRLDoc::kColValue, "a\"b"},
+           {CTVLResGNRLDoc::kColFont, "Ari\nal"}, {CTVLResGNRLDoc::kColKey, "K=ey"}}) {
+    EXPECT_FALSE(f.doc.MakeEditedItem(0, col, text, out)) << text;
+    EXPECT_FALSE(f.doc.ApplyCellText(0, col, text)) << text;
+    ASSERT_EQ(f.boxes.shown.size(), 1u) << text;
+    EXPECT_EQ(f.boxes.shown[0].icon, MbIcon::Warning);
+    f.boxes.shown.clear();
+  }
+  EXPECT_FALSE(f.doc.HasUndoStep());
+  EXPECT_TRUE(f.doc.MakeEditedItem(0, CTVLResGNRLDoc::kColValue, "a=b", out));
 
   ASSERT_TRUE(f.doc.ApplyCellText(1, CTVLResGNRLDoc::kColValue, "2"));
   EXPECT_EQ(f.doc.GetItems()[1].m_strValue, "2");
@@ -420,7 +432,7 @@ TEST(GnrlDocument, LegacyTextShownDecodedAndEditsEncodedBack) {
   EXPECT_EQ(f.doc.GetItems()[0].m_strFont, kSong);
 
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path),
+  EXPECT_EQ(ReadText(path),
             "UnicodeFontName = " + kSong + "\r\nA = " + kHei + " 10 No  ; \xCB\xB5\xC3\xF7\r\n");
 }
 

@@ -8,7 +8,7 @@
 #include "platform/resources.h"
 #include "tests/common/samples.h"
 #include "tests/inidoc/gnrl_items.h"
-#include "tests/inidoc/temp_dir.h"
+#include "tests/common/temp_dir.h"
 #include "tests/inidoc/view_fakes.h"
 
 using namespace tvl;

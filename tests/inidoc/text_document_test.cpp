@@ -5,10 +5,10 @@
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
-#include "tests/inidoc/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
-using tvltest::ReadBytes;
+using tvltest::ReadText;
 using tvltest::TempDir;
 
 namespace {
@@ -69,7 +69,7 @@ TEST_P(TextFiles, DecodedForTheViewAndSavedUnchanged) {
 
   const std::string copy = f.dir.File("copy.wnd");
   ASSERT_TRUE(f.doc.OnSaveDocument(copy));
-  EXPECT_EQ(ReadBytes(copy), c.bytes);
+  EXPECT_EQ(ReadText(copy), c.bytes);
   EXPECT_TRUE(f.boxes.shown.empty());
 }
 
@@ -114,7 +114,7 @@ TEST(TextDocument, EditedTextIsWrittenInTheFilesEncodingAndLineEnds) {
     EXPECT_TRUE(f.doc.IsModified());
     ASSERT_TRUE(f.doc.OnSaveDocument(path));
     EXPECT_FALSE(f.doc.IsModified());
-    EXPECT_EQ(ReadBytes(path), c.saved) << c.edited;
+    EXPECT_EQ(ReadText(path), c.saved) << c.edited;
     EXPECT_EQ(f.doc.GetText(), c.edited);
   }
 }
@@ -125,7 +125,7 @@ TEST(TextDocument, SameTextIsNoChange) {
   f.doc.SetText(f.doc.GetText());
   EXPECT_FALSE(f.doc.IsModified());
   ASSERT_TRUE(f.doc.OnSaveDocument(f.dir.File("a.txt")));
-  EXPECT_EQ(ReadBytes(f.dir.File("a.txt")), "a\nb\r\n");  // mixed line ends kept
+  EXPECT_EQ(ReadText(f.dir.File("a.txt")), "a\nb\r\n");  // mixed line ends kept
 }
 
 TEST(TextDocument, CharacterTheEncodingCannotHoldRefusesTheSave) {
@@ -134,7 +134,7 @@ TEST(TextDocument, CharacterTheEncodingCannotHoldRefusesTheSave) {
   ASSERT_TRUE(f.doc.OnOpenDocument(path));
   f.doc.SetText("[Section]\n; 中文 \xF0\x9F\x98\x80\n");
   EXPECT_FALSE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), "[Section]\r\n");
+  EXPECT_EQ(ReadText(path), "[Section]\r\n");
   EXPECT_TRUE(f.doc.IsModified());
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0].text,
@@ -144,7 +144,7 @@ TEST(TextDocument, CharacterTheEncodingCannotHoldRefusesTheSave) {
   // Once the character is gone the save goes through.
   f.doc.SetText("[Section]\n; 中文\n");
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), "[Section]\r\n; \xD6\xD0\xCE\xC4\r\n");
+  EXPECT_EQ(ReadText(path), "[Section]\r\n; \xD6\xD0\xCE\xC4\r\n");
 }
 
 TEST(TextDocument, SizeLimitIsOneMegabyteLessOne) {
@@ -184,6 +184,6 @@ TEST(TextDocument, NewDocumentSavesInTheCodePageWithCrLf) {
   f.doc.SetText("中\n文");
   const std::string path = f.dir.File("new.txt");
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadBytes(path), "\xD6\xD0\r\n\xCE\xC4");
+  EXPECT_EQ(ReadText(path), "\xD6\xD0\r\n\xCE\xC4");
   EXPECT_EQ(f.doc.GetPathName(), path);
 }

@@ -7,7 +7,3 @@ tvl_core_test(inidoc_view_tests
 
 tvl_ui_test(inidoc_view_ui_tests
   SOURCES tests/inidoc/view_ui_test.cpp)
-if(TVL_WITH_UI)
-  find_package(Qt6 REQUIRED COMPONENTS Test)
-  target_link_libraries(inidoc_view_ui_tests PRIVATE Qt6::Test)
-endif()

@@ -29,7 +29,7 @@
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "res/dialogs_inidoc.h"
-#include "tests/inidoc/temp_dir.h"
+#include "tests/common/temp_dir.h"
 #include "tests/platform/qt_test_app.h"
 
 using namespace tvl;
@@ -360,7 +360,7 @@ TEST_F(ViewsTest, SavedIniFileHoldsTheChange) {
   SelectRow(v, 1);
   ASSERT_TRUE(main->Commands().Execute(ID_FONT_BOLD));
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
-  const std::string saved = tvltest::ReadBytes(dir.File("HeaderTemplate.ini"));
+  const std::string saved = tvltest::ReadText(dir.File("HeaderTemplate.ini"));
   EXPECT_NE(saved.find("  Bold = No\r\nEnd\r\n", saved.find("HeaderTemplate Button")),
             std::string::npos);
 }
@@ -379,7 +379,7 @@ TEST_F(ViewsTest, TextFileOpensInItsFrameAndSavesWhatIsTyped) {
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->GetText(), "one\ntwo\nthree");
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
-  EXPECT_EQ(tvltest::ReadBytes(dir.File("readme.txt")), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(tvltest::ReadText(dir.File("readme.txt")), "one\r\ntwo\r\nthree");
   EXPECT_FALSE(doc->IsModified());
 }
 
@@ -390,7 +390,7 @@ TEST_F(ViewsTest, LoneCarriageReturnsAreKeptThroughAnEdit) {
   v->moveCursor(QTextCursor::End);
   QTest::keyClicks(v, "d");
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
-  EXPECT_EQ(tvltest::ReadBytes(dir.File("a.wnd")), "a\rb\r\nc\r\nd");
+  EXPECT_EQ(tvltest::ReadText(dir.File("a.wnd")), "a\rb\r\nc\r\nd");
 }
 
 TEST_F(ViewsTest, TextCommandsAndTheirStates) {

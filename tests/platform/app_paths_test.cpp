@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
-using tvltest::TempFolder;
+using tvltest::TempDir;
 
 namespace {
 
@@ -40,7 +40,7 @@ class EnvGuard {
 };
 
 TEST(AppPaths, BesideTheExecutableWhenItsFolderIsWritable) {
-  TempFolder dir;
+  TempDir dir;
   const ProgramLocation here{dir.path.string(), "TVLResEditor"};
   EXPECT_EQ(ProfilePath(here), dir.File("TVLResEditor.INI"));
   EXPECT_EQ(DataPath(here, "TVLEditedFiles"), dir.File("TVLEditedFiles"));
@@ -68,7 +68,7 @@ TEST(AppPaths, ReadOnlyProgramFolderGoesToXdg) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   EnvGuard env;
   env.Set("XDG_CONFIG_HOME", "/cfg");
-  TempFolder dir;
+  TempDir dir;
   ::chmod(dir.path.c_str(), 0555);
   EXPECT_EQ(ProfilePath({dir.path.string(), "TVLResEditor"}),
             "/cfg/TVLResEditor/TVLResEditor.INI");
@@ -80,7 +80,7 @@ TEST(AppPaths, LocationCanBeSetForTests) {
   EXPECT_FALSE(real.folder.empty());
   EXPECT_EQ(real.executableName, "profile_tests");
 
-  TempFolder dir;
+  TempDir dir;
   SetProgramLocation({dir.path.string(), "Editor"});
   EXPECT_EQ(ProfilePath(), dir.File("Editor.INI"));
   EXPECT_EQ(DataPath("TVLEditedFiles"), dir.File("TVLEditedFiles"));

@@ -5,23 +5,12 @@
 
 #include <filesystem>
 
+#include "tests/common/temp_dir.h"
+
 using namespace tvl;
 namespace fs = std::filesystem;
 
-namespace {
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char templ[] = "/tmp/tvlioXXXXXX";
-    path = ::mkdtemp(templ);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-};
-}  // namespace
+using tvltest::TempDir;
 
 TEST(FileIo, AtomicWriteReplacesAndKeepsPermissionBits) {
   TempDir dir;

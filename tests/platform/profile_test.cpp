@@ -6,17 +6,17 @@
 
 #include <csignal>
 
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 using tvltest::ReadText;
-using tvltest::TempFolder;
+using tvltest::TempDir;
 using tvltest::WriteText;
 
 namespace {
 
 TEST(Profile, WritesAndReadsThroughTheFile) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("TVLResEditor.INI"));
   EXPECT_EQ(profile.GetProfileString("TVLSETING", "TypeBar", "none"), "none");
   EXPECT_EQ(profile.GetProfileInt("TVLSETING", "Flags", -1), -1);
@@ -77,7 +77,7 @@ TEST(Profile, BinaryAsLetters) {
 
 // Long values come back whole: the reader has no length limit.
 TEST(Profile, LongValuesAreNotCut) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   const std::string text(20000, 'x');
   ASSERT_TRUE(profile.WriteProfileString("S", "Text", text));
@@ -91,7 +91,7 @@ TEST(Profile, LongValuesAreNotCut) {
 }
 
 TEST(Profile, RefusedValueLeavesTheFileAlone) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   WriteText(profile.GetPath(), "[TVLSETING]\nFlags=0\n");
   EXPECT_FALSE(profile.WriteProfileString("TVLSETING", "TypeBar", "x\nFlags=9"));
@@ -100,7 +100,7 @@ TEST(Profile, RefusedValueLeavesTheFileAlone) {
 }
 
 TEST(Profile, UnchangedContentIsNotRewritten) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   ASSERT_TRUE(profile.WriteProfileInt("S", "k", 1));
   struct stat before {}, after {};
@@ -112,7 +112,7 @@ TEST(Profile, UnchangedContentIsNotRewritten) {
 }
 
 TEST(Profile, DeleteKeyRemovesItsLine) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   WriteText(profile.GetPath(), "[S]\na=1\nb=2\n");
   ASSERT_TRUE(profile.DeleteProfileKey("s", "A"));
@@ -120,7 +120,7 @@ TEST(Profile, DeleteKeyRemovesItsLine) {
 }
 
 TEST(Profile, CreatesTheMissingFolderOfItsFile) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("config/TVLResEditor/TVLResEditor.INI"));
   ASSERT_TRUE(profile.WriteProfileInt("S", "k", 1)) << profile.LastError();
   EXPECT_EQ(ReadText(profile.GetPath()), "[S]\nk=1\n");
@@ -135,7 +135,7 @@ TEST(Profile, NoPathReadsDefaultsAndRefusesWrites) {
 
 // A file that exists but cannot be read is never replaced by one made from nothing.
 TEST(Profile, UnreadableFileIsNotReplaced) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir.File("p.INI");
   std::filesystem::create_directory(path);
   Profile profile(path);
@@ -147,7 +147,7 @@ TEST(Profile, UnreadableFileIsNotReplaced) {
 // A save that fails half-way (the file-size limit is hit while writing) leaves the old file as
 // it was and no temporary file behind.
 TEST(Profile, FailedSaveLeavesTheOldFileAndNoPartialFile) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   WriteText(profile.GetPath(), "[S]\nk=old\n");
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 using tvltest::ReadText;
-using tvltest::TempFolder;
+using tvltest::TempDir;
 using tvltest::WriteText;
 
 namespace {
@@ -30,7 +30,7 @@ TEST(RecentFileList, KeepsFiveLatestFirstWithoutRepeats) {
 }
 
 TEST(RecentFileList, WrittenAsFileOneToFiveAndReadBack) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("TVLResEditor.INI"));
   WriteText(profile.GetPath(), "[TVLSETING]\r\nFlags=0\r\n");
   RecentFileList list;
@@ -47,7 +47,7 @@ TEST(RecentFileList, WrittenAsFileOneToFiveAndReadBack) {
 }
 
 TEST(RecentFileList, ShorterListRemovesTheStaleKeys) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   WriteText(profile.GetPath(),
             "[Recent File List]\nFile1=/a\nFile2=/b\nFile3=/c\n[Other]\nx=1\n");
@@ -59,7 +59,7 @@ TEST(RecentFileList, ShorterListRemovesTheStaleKeys) {
 }
 
 TEST(RecentFileList, ReadSkipsEmptyAndRepeatedEntries) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   WriteText(profile.GetPath(),
             "[recent file list]\nfile1=\nFile2=/a\nFile3=/a\nFile5=/e\nFile6=/f\n");
@@ -70,7 +70,7 @@ TEST(RecentFileList, ReadSkipsEmptyAndRepeatedEntries) {
 
 // A path that an INI line cannot hold is left out instead of breaking the file.
 TEST(RecentFileList, PathWithALineBreakIsLeftOut) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   RecentFileList list;
   list.Add("/ok.csf");
@@ -80,7 +80,7 @@ TEST(RecentFileList, PathWithALineBreakIsLeftOut) {
 }
 
 TEST(RecentFileList, EmptyListWithoutAFileCreatesNone) {
-  TempFolder dir;
+  TempDir dir;
   Profile profile(dir.File("p.INI"));
   ASSERT_TRUE(RecentFileList().WriteList(profile));
   EXPECT_EQ(dir.Count(), 0);

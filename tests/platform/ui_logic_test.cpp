@@ -12,7 +12,7 @@
 #include "platform/resource_types.h"
 #include "platform/status_progress.h"
 #include "res/command_ids.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 
@@ -166,7 +166,7 @@ TEST(DocPaths, FileNameExtensionQuotes) {
 }
 
 TEST(DocPaths, CanonicalPathsCompareOneFileAlike) {
-  tvltest::TempFolder dir;
+  tvltest::TempDir dir;
   namespace fs = std::filesystem;
   fs::create_directories(dir.path / "sub");
   tvltest::WriteText(dir.File("sub/Table.csf"), "x");

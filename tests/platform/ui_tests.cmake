@@ -7,7 +7,3 @@ tvl_core_test(ui_logic_tests
 
 tvl_ui_test(ui_widget_tests
   SOURCES tests/platform/ui_widgets_test.cpp)
-if(TVL_WITH_UI)
-  find_package(Qt6 REQUIRED COMPONENTS Test)
-  target_link_libraries(ui_widget_tests PRIVATE Qt6::Test)
-endif()

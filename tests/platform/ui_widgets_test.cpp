@@ -28,7 +28,7 @@
 #include "platform/template_dialog.h"
 #include "res/resource_data.h"
 #include "tests/platform/qt_test_app.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 
@@ -378,7 +378,7 @@ class DocumentsInFrames : public UiWidgets {
   DocTemplate& Csf() { return *app->Templates()[0]; }
   DocTemplate& Text() { return *app->Templates()[1]; }
 
-  tvltest::TempFolder dir;
+  tvltest::TempDir dir;
   RecordingMessageBoxes boxes;
   ScopedMessageBoxService boxScope{&boxes};
   ScriptedFileDialogs dialogs;

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_store.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 using tvltest::ReadText;
-using tvltest::TempFolder;
+using tvltest::TempDir;
 using tvltest::WriteText;
 
 namespace {
 
 class KitSettings : public testing::Test {
  protected:
-  TempFolder dir;
+  TempDir dir;
   Profile profile{dir.File("TVLResEditor.INI")};
 };
 

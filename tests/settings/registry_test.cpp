@@ -7,11 +7,11 @@
 #include <locale>
 
 #include "settings/settings_store.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 using tvltest::ReadText;
-using tvltest::TempFolder;
+using tvltest::TempDir;
 using tvltest::WriteText;
 
 namespace {
@@ -22,7 +22,7 @@ class Registry : public testing::Test {
   // Replaces the profile file with [TVLSETING] holding `lines`.
   void Store(const std::string& lines) { WriteText(profile.GetPath(), "[TVLSETING]\n" + lines); }
 
-  TempFolder dir;
+  TempDir dir;
   Profile profile{dir.File("TVLResEditor.INI")};
   CTVLPWorkspace workspace{profile};
   CTVLPRegistryHolder holder;

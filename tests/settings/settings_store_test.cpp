@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/temp_folder.h"
+#include "tests/common/temp_dir.h"
 
 using namespace tvl;
 using tvltest::ReadText;
-using tvltest::TempFolder;
+using tvltest::TempDir;
 using tvltest::WriteText;
 
 namespace {
@@ -15,7 +15,7 @@ class SettingsStore : public testing::Test {
  protected:
   std::string Text() const { return ReadText(profile.GetPath()); }
 
-  TempFolder dir;
+  TempDir dir;
   Profile profile{dir.File("TVLResEditor.INI")};
   CTVLPWorkspace store{profile};
 };
