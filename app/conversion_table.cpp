@@ -16,25 +16,16 @@ bool IsDoubleByteCharacter(unsigned char lead, unsigned char trail) {
   return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
 }
 
-// Splits text that iconv produced (so well-formed UTF-8) into its characters.
-std::vector<std::string_view> SplitCharacters(std::string_view utf8) {
-  std::vector<std::string_view> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    out.push_back(utf8.substr(i, std::min(len, utf8.size() - i)));
-    i += len;
+// Splits text that iconv produced (so well-formed UTF-8) into its characters' code points.
+std::vector<char32_t> CodePoints(std::string_view utf8) {
+  std::vector<char32_t> out;
+  char32_t cp;
+  for (std::size_t i = 0, len; i < utf8.size(); i += len) {
+    len = DecodeUtf8Char(utf8, i, cp);
+    if (len == 0) return {};
+    out.push_back(cp);
   }
   return out;
-}
-
-char32_t CodePoint(std::string_view utf8Char) {
-  const auto b0 = static_cast<unsigned char>(utf8Char[0]);
-  if (utf8Char.size() == 1) return b0;
-  char32_t cp = b0 & (0xFF >> (utf8Char.size() + 1));
-  for (std::size_t k = 1; k < utf8Char.size(); ++k)
-    cp = cp << 6 | (static_cast<unsigned char>(utf8Char[k]) & 0x3F);
-  return cp;
 }
 
 // The pairs of one record, or nothing when the record is not a run of double-byte pairs.
@@ -47,13 +38,17 @@ std::optional<std::vector<ConversionPair>> DecodeRecord(std::string_view record)
   }
   std::string utf8;
   if (!LegacyToUtf8(record, utf8, kConversionCodePage)) return std::nullopt;
-  const auto chars = SplitCharacters(utf8);
+  const auto chars = CodePoints(utf8);
   // Each double-byte character must stand for exactly one character.
   if (chars.size() * 2 != record.size()) return std::nullopt;
   std::vector<ConversionPair> pairs;
   pairs.reserve(chars.size() / 2);
-  for (std::size_t k = 0; k < chars.size(); k += 2)
-    pairs.push_back({std::string(chars[k]), std::string(chars[k + 1])});
+  for (std::size_t k = 0; k < chars.size(); k += 2) {
+    ConversionPair pair;
+    AppendUtf8(pair.simplified, chars[k]);
+    AppendUtf8(pair.traditional, chars[k + 1]);
+    pairs.push_back(std::move(pair));
+  }
   return pairs;
 }
 
@@ -68,8 +63,9 @@ std::optional<ConversionTable> ConversionTable::FromRecords(std::vector<std::str
     // The first place a character takes decides; later records are consulted only for
     // characters that no earlier record holds.
     for (const ConversionPair& pair : *pairs) {
-      const char32_t simplified = CodePoint(pair.simplified);
-      const char32_t traditional = CodePoint(pair.traditional);
+      char32_t simplified = 0, traditional = 0;
+      DecodeUtf8Char(pair.simplified, 0, simplified);
+      DecodeUtf8Char(pair.traditional, 0, traditional);
       table.decision_.try_emplace(simplified, traditional);
       table.decision_.try_emplace(traditional, traditional);
     }

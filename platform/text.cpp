@@ -12,7 +12,7 @@ namespace {
 
 std::atomic<int> g_legacyCodePage{936};
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendCodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -107,6 +107,12 @@ bool IsAsciiOnly(std::string_view s) {
 
 }  // namespace
 
+std::size_t DecodeUtf8Char(std::string_view text, std::size_t i, char32_t& cp) {
+  return i < text.size() ? DecodeUtf8(text, i, cp, true) : 0;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) { AppendCodePoint(out, cp); }
+
 std::string Utf16ToUtf8(std::u16string_view units) {
   std::string out;
   out.reserve(units.size() * 3);
@@ -117,7 +123,7 @@ std::string Utf16ToUtf8(std::u16string_view units) {
       u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
       ++i;
     }
-    AppendUtf8(out, u);  // a lone surrogate becomes its own three-byte form
+    AppendCodePoint(out, u);  // a lone surrogate becomes its own three-byte form
   }
   return out;
 }

@@ -16,6 +16,12 @@ std::string Utf16ToUtf8(std::u16string_view units);
 // the units decoded up to that point.
 bool Utf8ToUtf16(std::string_view text, std::u16string& out);
 
+// The character at byte `i` of UTF-8 (or WTF-8: surrogate code points accepted) text: its length
+// in bytes with its code point in `cp`, or 0 when the bytes there are not one.
+std::size_t DecodeUtf8Char(std::string_view text, std::size_t i, char32_t& cp);
+// Appends the UTF-8 form of `cp` (a surrogate code point in its generalised form).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Strict UTF-8: no surrogate code points, no overlong forms, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);
 
