@@ -21,8 +21,9 @@ namespace {
 // table.
 constexpr int kPositionLost = 19;
 
-// The position of the first item of each label (letter case ignored), kept up to date while the
-// import inserts items, so that a large import does not search the whole table per record.
+// Where each label stands, kept up to date while the import inserts items, so that a large
+// import does not search the whole table per record. A record's label is found as the table
+// bears it exactly, else in other letter case; among equals the first.
 class LabelIndex {
  public:
   struct Entry {
@@ -31,40 +32,33 @@ class LabelIndex {
   };
 
   explicit LabelIndex(const std::vector<CResItem>& items) {
-    ids_.reserve(items.size());
+    exact_.reserve(items.size());
+    folded_.reserve(items.size());
     for (int pos = 0; pos < static_cast<int>(items.size()); ++pos) {
-      if (ids_.try_emplace(FoldCase(items[pos].m_strName), static_cast<int>(pos_.size())).second)
-        Add(pos, false);
+      const std::string& name = items[static_cast<std::size_t>(pos)].m_strName;
+      exact_.try_emplace(name, Entry{pos, false});
+      folded_.try_emplace(FoldCase(name), Entry{pos, false});
     }
   }
 
-  std::optional<Entry> Find(std::string_view label) const {
-    const auto it = ids_.find(FoldCase(label));
-    if (it == ids_.end()) return std::nullopt;
-    return Entry{pos_[it->second], added_[it->second] != 0};
+  std::optional<Entry> Find(const std::string& label) const {
+    if (const auto it = exact_.find(label); it != exact_.end()) return it->second;
+    if (const auto it = folded_.find(FoldCase(label)); it != folded_.end()) return it->second;
+    return std::nullopt;
   }
 
   // A new label went in at `pos`: every item from there on moved one place down.
-  void Inserted(std::string_view label, int pos) {
-    for (int& p : pos_) p += p >= pos ? 1 : 0;
-    const auto [it, fresh] = ids_.try_emplace(FoldCase(label), static_cast<int>(pos_.size()));
-    if (fresh) {
-      Add(pos, true);
-    } else {
-      pos_[it->second] = pos;
-      added_[it->second] = 1;
-    }
+  void Inserted(const std::string& label, int pos) {
+    for (auto* map : {&exact_, &folded_})
+      for (auto& entry : *map) entry.second.pos += entry.second.pos >= pos ? 1 : 0;
+    // The import finds a label before it inserts one, so the label is new to both.
+    exact_.insert_or_assign(label, Entry{pos, true});
+    folded_.insert_or_assign(FoldCase(label), Entry{pos, true});
   }
 
  private:
-  void Add(int pos, bool added) {
-    pos_.push_back(pos);
-    added_.push_back(added ? 1 : 0);
-  }
-
-  std::unordered_map<std::string, int> ids_;  // folded label -> index into the arrays below
-  std::vector<int> pos_;
-  std::vector<char> added_;
+  std::unordered_map<std::string, Entry> exact_;
+  std::unordered_map<std::string, Entry> folded_;  // first of each label in other letter case
 };
 
 }  // namespace
@@ -89,6 +83,7 @@ ImportSummary ApplyImportRecords(CTVLResEditorDoc& doc, const std::vector<Import
     if (!record.bSelected) continue;
     const ImportedValue value = AsImportedValue(record);
     bool handled = true;  // the record ends the way whose label is handed back
+    int at = -1;          // where its item stands
 
     if (doc.FindTypePosition(record.strLabel, true) == -1) {
       // A type the table lacks: appended at the end, under a new type.
@@ -97,7 +92,10 @@ ImportSummary ApplyImportRecords(CTVLResEditorDoc& doc, const std::vector<Import
       request.SetFromImport(value, ITEM_APPEND);
       const int pos = doc.GetItemCount();
       doc.ApplyItemOp(std::move(request));
-      if (doc.GetItemCount() > pos) labels.Inserted(record.strLabel, pos);
+      if (doc.GetItemCount() > pos) {
+        labels.Inserted(record.strLabel, pos);
+        at = pos;
+      }
       ++summary.count;
     } else if (const auto found = labels.Find(record.strLabel); !found) {
       // A new label of a known type: after the last item of its type.
@@ -105,10 +103,12 @@ ImportSummary ApplyImportRecords(CTVLResEditorDoc& doc, const std::vector<Import
       request.SetFromImport(value, ITEM_INSERT);
       const int pos = doc.ApplyItemOp(std::move(request));
       if (pos >= 0) labels.Inserted(record.strLabel, pos);
+      at = pos;
       ++summary.count;
     } else {
       // The label exists. One that this import added takes its further values without a
       // question; for the others the standing answer decides, asking while it is no or yes.
+      at = found->pos;
       int answer = OVERWRITE_YES;
       if (!found->added) {
         if (standing == OVERWRITE_NO || standing == OVERWRITE_YES)
@@ -127,12 +127,15 @@ ImportSummary ApplyImportRecords(CTVLResEditorDoc& doc, const std::vector<Import
         }
       }
     }
-    if (&record == last && handled) summary.label = record.strLabel;
+    if (&record == last && handled) {
+      summary.label = record.strLabel;
+      summary.pos = at;
+    }
   }
   return summary;
 }
 
-std::string ImportItems(CTVLResEditorDoc& doc, IImportDialogs& dialogs) {
+ImportSummary ImportItems(CTVLResEditorDoc& doc, IImportDialogs& dialogs) {
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::Open;
   request.title = LoadResString(IDS_OPEN_FILE_TITLE);
@@ -148,7 +151,7 @@ std::string ImportItems(CTVLResEditorDoc& doc, IImportDialogs& dialogs) {
   if (summary.count > 0) doc.UpdateAllViews();
   ShowMessage(Format(LoadResString(IDS_IMPORT_DONE), summary.count),
               LoadResString(IDS_CAPTION_INFO), MbIcon::Information);
-  return summary.label;
+  return summary;
 }
 
 }  // namespace tvl

@@ -51,18 +51,20 @@ std::string ImportStartFolder();
 struct ImportSummary {
   int count = 0;      // records applied (a request the document refused counts too)
   std::string label;  // the label to show afterwards; empty when none
+  int pos = -1;       // the position of that label's item (-1 when it has none)
 };
 
 // Applies the selected records of `records` (in their order) to the document, asking before a
-// value of a label that existed before the import is overwritten. A label that this import added
-// takes its further values without a question.
+// value of a label that existed before the import is overwritten. The label overwritten is the one
+// bearing the record's name exactly, else the first in other letter case. A label that this
+// import added takes its further values without a question.
 ImportSummary ApplyImportRecords(CTVLResEditorDoc& doc, const std::vector<ImportItem>& records,
                                  IOverwritePrompt& prompt);
 
 // The whole command: the open dialog (through the installed file-dialog service), the selection
-// dialog, the records applied, the summary box (61249). Returns the label to show afterwards,
-// empty when the command was cancelled or gives none. The document's views are told when
-// anything was applied.
-std::string ImportItems(CTVLResEditorDoc& doc, IImportDialogs& dialogs);
+// dialog, the records applied, the summary box (61249). Returns what was applied and the label
+// (with its item's position) to show afterwards, empty when the command was cancelled or gives
+// none. The document's views are told when anything was applied.
+ImportSummary ImportItems(CTVLResEditorDoc& doc, IImportDialogs& dialogs);
 
 }  // namespace tvl

@@ -49,6 +49,7 @@ void CResItem::Assign(const CResItem& src) {
   m_aExtras = src.m_aExtras;
   m_aWide = src.m_aWide;
   m_aWForm = src.m_aWForm;
+  m_bNoStrings = src.m_bNoStrings;
 }
 
 bool CResItem::IsSameName(const CResItem& other, bool ignoreCase) const {

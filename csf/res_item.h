@@ -93,6 +93,11 @@ class CResItem {
   int m_nOp = 0;
   int m_nCur = 0;
   int m_nPos = 0;
+  // Outside a document (the item clipboard, a request): the item is a label without strings.
+  // A document marks those by m_nOp; an item on the clipboard carries the copy or cut code there,
+  // so it keeps the mark here, and an insert or append of such an item stores a label without
+  // strings again.
+  bool m_bNoStrings = false;
 };
 
 // The label of the edit-information item every loaded table receives.

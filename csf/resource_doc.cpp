@@ -30,6 +30,17 @@ void LevelArrays(CResItem& item) {
   item.m_aWForm.resize(n, 0);
 }
 
+// A new item marked as a label without strings (a pasted one) goes in as one again, as long as
+// its placeholder is still empty.
+void StoreWithoutStringsIfMarked(CResItem& item) {
+  const bool mark = item.m_bNoStrings;
+  item.m_bNoStrings = false;
+  if (!mark) return;
+  const int op = item.m_nOp;
+  item.m_nOp = ITEM_STATE_NO_STRINGS;
+  if (!item.WritesWithoutStrings()) item.m_nOp = op;
+}
+
 bool IsDelete(int code) { return code == ITEM_DELETE || code == ITEM_DELETE_TYPE; }
 bool IsContentChange(int code) {
   return code == ITEM_MODIFY || code == ITEM_PASTE_CONTENT || code == ITEM_RENAME;
@@ -40,6 +51,7 @@ bool IsContentChange(int code) {
 bool CTVLResEditorDoc::OnNewDocument() {
   m_header = CsfHeader{};
   m_items.clear();
+  m_itemIds.clear();
   m_bLoaded = false;
   m_undo.clear();
   m_redo.clear();
@@ -102,12 +114,18 @@ bool CTVLResEditorDoc::SaveToBytes(Bytes& out) const {
 void CTVLResEditorDoc::TakeTable(CsfTable&& table) {
   m_header = table.header;
   m_items = std::move(table.items);
+  m_itemIds.resize(m_items.size());
+  for (auto& id : m_itemIds) id = m_nextItemId++;
   m_bLoaded = true;
   m_undo.clear();
   m_redo.clear();
   RebuildTypes();
   // The edit-information label alone does not make the table modified.
   SetModifiedFlag(false);
+}
+
+std::uint64_t CTVLResEditorDoc::GetItemId(int pos) const {
+  return pos >= 0 && pos < static_cast<int>(m_itemIds.size()) ? m_itemIds[pos] : 0;
 }
 
 void CTVLResEditorDoc::SetCurrentValue(int pos, int index) {
@@ -122,6 +140,7 @@ int CTVLResEditorDoc::ApplyItemOp(CResItem request, int /*unused*/) {
   LevelArrays(request);
   const int code = request.m_nOp;
   const int count = GetItemCount();
+  if (code == ITEM_APPEND || code == ITEM_INSERT) StoreWithoutStringsIfMarked(request);
 
   if (code == ITEM_APPEND) {
     // Appended at the end whatever position the request names, so positions stay indexes.
@@ -164,7 +183,8 @@ int CTVLResEditorDoc::ApplyItemOp(CResItem request, int /*unused*/) {
   return 0;
 }
 
-std::optional<std::string> CTVLResEditorDoc::Undo(int& code) {
+std::optional<std::string> CTVLResEditorDoc::Undo(int& code, int* selectPos) {
+  if (selectPos) *selectPos = -1;
   if (m_undo.empty()) return std::nullopt;
   const UndoRecord& s = m_undo.back();
   code = s.code;
@@ -174,6 +194,7 @@ std::optional<std::string> CTVLResEditorDoc::Undo(int& code) {
 
   std::optional<std::string> result = name;
   UndoRecord redo;
+  int at = pos;  // the position of the item the result names
   switch (s.code) {
     case ITEM_MODIFY:
     case ITEM_PASTE_CONTENT:
@@ -214,6 +235,7 @@ std::optional<std::string> CTVLResEditorDoc::Undo(int& code) {
         const int t = FindTypePosition(name, true);
         if (t >= 0 && t < GetItemCount()) {
           result = m_items[t].m_strName;
+          at = t;
         } else {
           result.reset();
           ShowOperationError(kUndoInsertNoType, "C");
@@ -228,10 +250,12 @@ std::optional<std::string> CTVLResEditorDoc::Undo(int& code) {
   m_undo.pop_back();
   m_redo.push_back(std::move(redo));
   SetModifiedFlag(true);
+  if (selectPos && result) *selectPos = at;
   return result;
 }
 
-std::optional<std::string> CTVLResEditorDoc::Redo(int& code) {
+std::optional<std::string> CTVLResEditorDoc::Redo(int& code, int* selectPos) {
+  if (selectPos) *selectPos = -1;
   if (m_redo.empty()) return std::nullopt;
   const UndoRecord& r = m_redo.back();
   code = r.code;
@@ -241,6 +265,7 @@ std::optional<std::string> CTVLResEditorDoc::Redo(int& code) {
 
   std::optional<std::string> result = name;
   UndoRecord undo;
+  int at = pos;  // the position of the item the result names
   switch (r.code) {
     case ITEM_MODIFY:
     case ITEM_PASTE_CONTENT:
@@ -268,6 +293,7 @@ std::optional<std::string> CTVLResEditorDoc::Redo(int& code) {
         const int t = FindTypePosition(name, true);
         if (t >= 0 && t < GetItemCount()) {
           result = m_items[t].m_strName;
+          at = t;
         } else {
           result.reset();
           ShowOperationError(kRedoDeleteNoType, "C");
@@ -292,6 +318,7 @@ std::optional<std::string> CTVLResEditorDoc::Redo(int& code) {
   m_redo.pop_back();
   m_undo.push_back(std::move(undo));
   SetModifiedFlag(true);
+  if (selectPos && result) *selectPos = at;
   return result;
 }
 
@@ -315,6 +342,7 @@ void CTVLResEditorDoc::ReplaceContent(int pos, const CResItem& from) {
   item = from;
   item.m_nOp = op;
   item.m_nPos = pos;
+  item.m_bNoStrings = false;
   LevelArrays(item);
   if (typeChanges) AddItemToType(item.m_strName, pos);
 }
@@ -323,6 +351,7 @@ void CTVLResEditorDoc::InsertItem(int pos, CResItem item) {
   item.m_nPos = pos;
   const std::string name = item.m_strName;
   m_items.insert(m_items.begin() + pos, std::move(item));
+  m_itemIds.insert(m_itemIds.begin() + pos, m_nextItemId++);
   for (std::size_t i = pos + 1; i < m_items.size(); ++i) ++m_items[i].m_nPos;
   ShiftTypeLast(pos, +1);
   AddItemToType(name, pos);
@@ -332,6 +361,7 @@ void CTVLResEditorDoc::RemoveItem(int pos) {
   const std::string name = m_items[pos].m_strName;
   RemoveItemFromType(name, pos);
   m_items.erase(m_items.begin() + pos);
+  m_itemIds.erase(m_itemIds.begin() + pos);
   for (std::size_t i = pos; i < m_items.size(); ++i) --m_items[i].m_nPos;
   ShiftTypeLast(pos + 1, -1);
 }

@@ -3,6 +3,7 @@
 // makes is a CResItem request handed to ApplyItemOp, which records it for undo.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,11 @@ class CTVLResEditorDoc : public Document {
   // request on an empty table).
   int ApplyItemOp(CResItem request, int unused = 0);
   // Undo and redo the latest record. `code` receives the record's operation code when there is a
-  // record (callers set it to 0 first). Result: the label to select, or none.
-  std::optional<std::string> Undo(int& code);
-  std::optional<std::string> Redo(int& code);
+  // record (callers set it to 0 first). Result: the label to select, or none; `pos`, when given,
+  // receives the position of that label's item (-1 with none), which is how callers select it:
+  // two items may bear the same label.
+  std::optional<std::string> Undo(int& code, int* pos = nullptr);
+  std::optional<std::string> Redo(int& code, int* pos = nullptr);
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
 
@@ -58,6 +61,10 @@ class CTVLResEditorDoc : public Document {
   const std::vector<int>& GetTypeLast() const { return m_aTypeLast; }
 
   const std::vector<CResItem>& GetItems() const { return m_items; }
+  // A number that stays with the item at `pos` while other items come and go before it, so that
+  // a view can keep its selection by item; an item taken out and brought back by undo or redo
+  // gets a new one. 0 for a position out of range.
+  std::uint64_t GetItemId(int pos) const;
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   int GetVersion() const { return m_header.version; }
   const CsfHeader& GetHeader() const { return m_header; }
@@ -115,6 +122,8 @@ class CTVLResEditorDoc : public Document {
 
   CsfHeader m_header;
   std::vector<CResItem> m_items;
+  std::vector<std::uint64_t> m_itemIds;  // parallel to m_items
+  std::uint64_t m_nextItemId = 1;
   bool m_bLoaded = false;
   std::vector<std::string> m_aTypes;
   std::vector<int> m_aTypeLast;

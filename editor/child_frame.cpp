@@ -97,6 +97,10 @@ void CChildFrame::RefreshTypeList(bool selectFirst) {
   if (m_wndTypeBar) m_wndTypeBar->Core().RefreshTypeList(selectFirst);
 }
 
+bool CChildFrame::ShowItem(int pos) {
+  return m_wndTypeBar && m_wndTypeBar->Core().ShowItemAt(pos);
+}
+
 void CChildFrame::OnImportText() {
   CTVLResEditorView* view = m_bViewAttached ? GetView() : nullptr;
   if (CTVLResEditorDoc* doc = view ? view->GetResDocument() : nullptr) ImportTextCommand(*doc);
@@ -112,9 +116,11 @@ void CChildFrame::OnImportItems() {
   CTVLResEditorDoc* doc = view ? view->GetResDocument() : nullptr;
   if (!doc) return;
   DialogImportPrompts dialogs(this);
-  const std::string label = ImportItems(*doc, m_pImportDialogs ? *m_pImportDialogs : dialogs);
+  const ImportSummary summary =
+      ImportItems(*doc, m_pImportDialogs ? *m_pImportDialogs : dialogs);
   RefreshTypeList(false);
-  if (!label.empty()) StartFind(label, true);
+  // The last record's own item, by its position: the search stays the user's.
+  if (!summary.label.empty()) ShowItem(summary.pos);
 }
 
 void CChildFrame::OnTypeBar() {

@@ -49,13 +49,16 @@ class CChildFrame : public ChildFrame, public IStringTableFrame {
   int StartFind(const std::string& text, bool byName) override;
   void NewType() override;
   void RefreshTypeList(bool selectFirst) override;
+  // Shows the item at a document position in its own type (type pane entry and row); the search
+  // stays as it was. False when there is no such item.
+  bool ShowItem(int pos);
 
   // The frame's commands.
   void OnImportText();
   void OnExportText();
   void OnTypeBar();
   // Import items (32795): chosen records of an import file into the table, then the type list
-  // rebuilt and the last record's label searched for.
+  // rebuilt and the last record's item shown.
   void OnImportItems();
   // Find next (32803) and find previous (32802): the running search, one step.
   void OnFindNext();

@@ -132,7 +132,7 @@ int ItemFinder::FindNext(bool forward, bool first, bool byName) {
     if (first) s.first = p;
     s.current = p;
     s.value = 0;
-    ShowMatch(label);
+    ShowMatch(p);
     return end ? FIND_LAST : FIND_MATCH;
   }
   if (forward) {
@@ -176,7 +176,7 @@ int ItemFinder::FindNextContent(bool forward, bool first) {
       if (first) s.first = p;
       s.current = p;
       s.value = i;
-      ShowMatch(item.m_strName);
+      ShowMatch(p);
       return end ? FIND_LAST : FIND_MATCH;
     }
   }
@@ -191,23 +191,7 @@ int ItemFinder::FindNextContent(bool forward, bool first) {
   return FIND_NONE;
 }
 
-void ItemFinder::ShowMatch(std::string label) {
-  const std::string key = TypeKey(ItemType(label));
-  const auto entryOf = [&] {
-    const std::vector<TypeEntry>& entries = pane_.Entries();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      if (TypeKey(entries[i].type) == key) return static_cast<int>(i);
-    return -1;
-  };
-  int entry = entryOf();
-  if (entry < 0) {
-    pane_.RefreshTypeList(false);
-    entry = entryOf();
-    if (entry < 0) return;
-  }
-  pane_.SelectEntry(entry);
-  pane_.UpdateItemList(label, false);
-}
+void ItemFinder::ShowMatch(int pos) { pane_.ShowItemAt(pos, false); }
 
 void ItemFinder::ShowEnd(const std::string& foldedText) const {
   ShowMessage(Format(LoadResString(IDS_FIND_END), foldedText), LoadResString(IDS_CAPTION_INFO),

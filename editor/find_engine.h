@@ -59,8 +59,9 @@ class ItemFinder {
   const std::optional<FindState>& State() const { return state_; }
 
  private:
-  // Chooses the label's type in the pane and its row in the list view.
-  void ShowMatch(std::string label);
+  // Chooses the type of the item at `pos` in the pane and the item's own row in the list view
+  // (two items may bear the same label).
+  void ShowMatch(int pos);
   void ShowEnd(const std::string& foldedText) const;
 
   TypeList& pane_;

@@ -106,6 +106,37 @@ void ItemCommands::ShowType(std::optional<std::string_view> label) {
   list_.FillList(type, label);
 }
 
+void ItemCommands::ShowItem(int pos) {
+  if (pos >= 0 && host_.ShowItem(pos)) return;
+  // Without a type pane the list shows the item when it belongs to the shown type.
+  const CTVLResEditorDoc* doc = Doc();
+  if (!doc || !list_.ShownType()) return;
+  const std::string type = *list_.ShownType();
+  if (pos >= 0 && pos < doc->GetItemCount() &&
+      EqualNoCase(ItemType(doc->GetItems()[static_cast<std::size_t>(pos)].m_strName), type))
+    list_.FillListAt(type, pos);
+  else
+    list_.FillList(type);
+}
+
+int ItemCommands::InsertNew(CResItem request) {
+  CTVLResEditorDoc* doc = Doc();
+  if (!doc) return -1;
+  int pos = -1;
+  if (doc->FindTypePosition(request.m_strName, true) < 0) {
+    // The name makes a type the table does not have yet: appended, which registers it.
+    pos = doc->GetItemCount();
+    request.m_nOp = ITEM_APPEND;
+    request.m_nPos = pos;
+    if (doc->ApplyItemOp(std::move(request)) < 0) pos = -1;
+  } else {
+    request.m_nOp = ITEM_INSERT;
+    pos = doc->ApplyItemOp(std::move(request));
+  }
+  if (pos >= 0) doc->UpdateAllViews();
+  return pos;
+}
+
 // ---- modify and new item ----
 
 void ItemCommands::OnModify() {
@@ -145,8 +176,8 @@ void ItemCommands::EditItem(int row) {
   std::string newName;
   int pos = -1;
   if (form.m_bNameChanged) {
-    pos = list_.FindPosition(old, true);
-    if (pos < 0) pos = selected->m_nPos;
+    // The selected item's own position: another item may bear the same label.
+    pos = selected->m_nPos;
     newName = old.substr(0, prefixLength) + form.m_item.m_strName;
     request.m_strName = newName;
     request.m_nOp = ITEM_RENAME;
@@ -162,35 +193,44 @@ void ItemCommands::EditItem(int row) {
 
 void ItemCommands::OnNewItem() { NewItem(CResItem()); }
 
-void ItemCommands::NewItem(CResItem item) {
+bool ItemCommands::NewItem(CResItem item) {
   CTVLResEditorDoc* doc = Doc();
-  if (!doc || doc->GetTypes().empty() || !list_.ShownType()) return;
+  if (!doc || doc->GetTypes().empty() || !list_.ShownType()) return false;
   item.AppendValue(std::string());
   if (item.m_nCur < 0 || item.m_nCur >= item.GetValueCount()) item.m_nCur = 0;
   item.m_nOp = ITEM_INSERT;
+  item.m_bNoStrings = false;
   item.m_strName = std::string(kNewItemName);
 
   ItemEditForm form;
   form.m_item = std::move(item);
   form.m_strTitle = LoadResString(IDS_NEW_ITEM_CAPTION);
   form.SetNameContext(*list_.ShownType(), list_.GetKeyDigits(), doc->GetVersion(), KeyTexts());
-  if (!host_.RunItemEdit(form)) return;
-
-  CResItem request = std::move(form.m_item);
-  request.m_strName = TypePrefix() + request.m_strName;
-  for (int i = 0; i < request.GetValueCount(); ++i) {
-    const bool changed = static_cast<std::size_t>(i) < form.m_aModified.size() &&
-                         form.m_aModified[static_cast<std::size_t>(i)];
-    if (i != request.m_nCur && !changed) continue;
-    NormalizedValue n = NormalizeValue(request.GetValue(i), false);
-    request.SetWide(n.wide, i);
-    request.SetValue(std::move(n.text), i);
-  }
-  request.m_nOp = ITEM_INSERT;
-  const std::string name = request.m_strName;
-  doc->ApplyItemOp(std::move(request));
-  doc->UpdateAllViews();
-  ShowType(name);
+  // The item goes in when OK is pressed, so that a refused one leaves the dialog open.
+  int pos = -1;
+  bool tried = false;
+  form.onAccept = [&] {
+    tried = true;
+    CResItem request = form.m_item;
+    request.m_strName = TypePrefix() + request.m_strName;
+    for (int i = 0; i < request.GetValueCount(); ++i) {
+      const bool changed = static_cast<std::size_t>(i) < form.m_aModified.size() &&
+                           form.m_aModified[static_cast<std::size_t>(i)];
+      if (i != request.m_nCur && !changed) continue;
+      NormalizedValue n = NormalizeValue(request.GetValue(i), false);
+      request.SetWide(n.wide, i);
+      request.SetValue(std::move(n.text), i);
+    }
+    pos = InsertNew(std::move(request));
+    return pos >= 0;
+  };
+  const bool ok = host_.RunItemEdit(form);
+  // A stand-in for the dialog may end with OK without pressing it.
+  if (ok && !tried) form.onAccept();
+  form.onAccept = nullptr;
+  if (!ok || pos < 0) return false;
+  ShowItem(pos);
+  return true;
 }
 
 // ---- delete, copy, cut ----
@@ -236,6 +276,9 @@ void ItemCommands::CopyToClipboard(int op) {
     item.m_strName.erase(0, prefixLength);
   }
   if (item.GetValueCount() > 0) item.SetValue(RemoveCr(item.GetValue(-1)), -1);
+  // The op code turns into the clipboard's copy or cut mark; a label without strings keeps
+  // being one.
+  item.m_bNoStrings = item.WritesWithoutStrings();
   item.m_nOp = op;
   host_.SetClipItem(item);
 }
@@ -257,14 +300,15 @@ void ItemCommands::OnPaste() {
   const std::string full = TypePrefix() + item.m_strName;
   const bool fromCut = item.m_nOp == ITEM_DELETE;
   // Labels that differ only in letter case are one label to the games: such a label is
-  // overwritten (or renamed), never added a second time.
+  // overwritten (or renamed), never added a second time. The label bearing the name exactly is
+  // the one meant; else the first in other letter case.
   const int pos = list_.FindPosition(full, false);
+  bool applied = false;
   if (pos < 0) {
     item.m_strName = full;
-    item.m_nOp = ITEM_INSERT;
-    doc->ApplyItemOp(std::move(item));
-    doc->UpdateAllViews();
-    ShowType(full);
+    const int at = InsertNew(std::move(item));
+    applied = at >= 0;
+    if (applied) ShowItem(at);
   } else {
     const MbAnswer answer =
         ShowMessage(Format(LoadResString(IDS_PASTE_OVERWRITE), DecodeForDisplay(item.m_strName)),
@@ -273,16 +317,19 @@ void ItemCommands::OnPaste() {
       item.m_strName = full;
       item.m_nPos = pos;
       item.m_nOp = ITEM_MODIFY;
-      doc->ApplyItemOp(std::move(item));
-      doc->UpdateAllViews();
-      ShowType(full);
+      applied = doc->ApplyItemOp(std::move(item)) >= 0;
+      if (applied) {
+        doc->UpdateAllViews();
+        ShowItem(pos);
+      }
     } else if (answer == MbAnswer::No) {
-      NewItem(std::move(item));
+      applied = NewItem(std::move(item));
     } else {
       return;  // the clipboard keeps its item
     }
   }
-  if (fromCut) host_.ClearClipItem();
+  // A cut item leaves the clipboard once it is in the table again, not before.
+  if (fromCut && applied) host_.ClearClipItem();
 }
 
 void ItemCommands::OnPasteContent() {
@@ -296,10 +343,10 @@ void ItemCommands::OnPasteContent() {
   form.m_target = std::move(*target);
   if (!host_.RunPasteContent(form) || !form.m_bChanged) return;
   form.m_target.m_nOp = ITEM_PASTE_CONTENT;
-  const std::string name = form.m_target.m_strName;
+  const int pos = form.m_target.m_nPos;
   doc->ApplyItemOp(std::move(form.m_target));
   doc->UpdateAllViews();
-  ShowType(name);
+  ShowItem(pos);
 }
 
 // ---- sort, undo, redo ----
@@ -313,10 +360,12 @@ void ItemCommands::OnUndo() {
   CTVLResEditorDoc* doc = Doc();
   if (!doc) return;
   int code = 0;
-  const std::optional<std::string> label = doc->Undo(code);
+  int pos = -1;
+  // The item undone is shown by its position; the user's search stays as it was.
+  const std::optional<std::string> label = doc->Undo(code, &pos);
   doc->UpdateAllViews();
-  if (label) {
-    if (host_.StartFind(*label, true) == 0) ShowType(*label);
+  if (label && pos >= 0) {
+    ShowItem(pos);
     return;
   }
   if (code == ITEM_APPEND) host_.RefreshTypeList(true);
@@ -327,10 +376,11 @@ void ItemCommands::OnRedo() {
   CTVLResEditorDoc* doc = Doc();
   if (!doc) return;
   int code = 0;
-  const std::optional<std::string> label = doc->Redo(code);
+  int pos = -1;
+  const std::optional<std::string> label = doc->Redo(code, &pos);
   doc->UpdateAllViews();
-  if (label) {
-    if (host_.StartFind(*label, true) == 0) ShowType(*label);
+  if (label && pos >= 0) {
+    ShowItem(pos);
     return;
   }
   if (code == ITEM_DELETE_TYPE) host_.RefreshTypeList(true);

@@ -35,9 +35,9 @@ class IItemCommandHost {
   virtual bool IsAutoTraditional() const = 0;
   virtual const ConversionTable& GetConversionTable() const = 0;
 
-  // The view's child frame: the search by name that shows a label (type and row), and the type
-  // pane's refresh.
-  virtual int StartFind(const std::string& text, bool byName) = 0;
+  // The view's child frame: shows the item at a document position in its own type (the type
+  // pane's entry and the item's row; false when it cannot), and the type pane's refresh.
+  virtual bool ShowItem(int pos) = 0;
   virtual void RefreshTypeList(bool selectFirst) = 0;
 
   // The modal dialogs; true when they ended with OK.
@@ -64,8 +64,10 @@ class ItemCommands {
   // the user chose (a negative row does nothing).
   void EditItem(int row);
   // Opens the item edit dialog for a new item built from `item` (in stored form) with one empty
-  // value more, named "NewItem", and inserts the result into the shown type.
-  void NewItem(CResItem item);
+  // value more, named "NewItem", and inserts the result into the shown type (appends it under a
+  // new type when its name makes one). A request the document refuses keeps the dialog open with
+  // what was typed. True when an item went into the table.
+  bool NewItem(CResItem item);
 
   // The commands.
   void OnModify();
@@ -101,6 +103,11 @@ class ItemCommands {
   void CopyToClipboard(int op);
   void DeleteSelected();
   void ShowType(std::optional<std::string_view> label);
+  // Shows the item at `pos` in its own type, its row selected.
+  void ShowItem(int pos);
+  // Puts a new item (full name) into the table: inserted after the last item of its type, or
+  // appended under a new type when the table has none. Its position, or -1 when refused.
+  int InsertNew(CResItem request);
   std::vector<std::string> KeyTexts() const;
 
   ResList& list_;

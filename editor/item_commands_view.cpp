@@ -45,9 +45,9 @@ const ConversionTable& ViewItemCommandHost::GetConversionTable() const {
   return main ? main->GetConversionTable() : none;
 }
 
-int ViewItemCommandHost::StartFind(const std::string& text, bool byName) {
+bool ViewItemCommandHost::ShowItem(int pos) {
   CChildFrame* frame = FrameOf(view_);
-  return frame ? frame->StartFind(text, byName) : 0;
+  return frame && frame->ShowItem(pos);
 }
 
 void ViewItemCommandHost::RefreshTypeList(bool selectFirst) {

@@ -22,7 +22,7 @@ class ViewItemCommandHost : public IItemCommandHost {
   bool IsClipFull() const override;
   bool IsAutoTraditional() const override;
   const ConversionTable& GetConversionTable() const override;
-  int StartFind(const std::string& text, bool byName) override;
+  bool ShowItem(int pos) override;
   void RefreshTypeList(bool selectFirst) override;
   bool RunItemEdit(ItemEditForm& form) override;
   bool RunPasteContent(PasteContentForm& form) override;

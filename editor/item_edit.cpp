@@ -201,7 +201,7 @@ bool ItemEditForm::OnOK() {
     m_item.m_strName = name;
     m_bNameChanged = 1;
   }
-  return true;
+  return !onAccept || onAccept();
 }
 
 bool ItemEditForm::AnyValueModified() const {

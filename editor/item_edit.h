@@ -4,6 +4,7 @@
 // IsModified(). The dialog works on its own copy and changes no document.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,11 @@ class ItemEditForm {
   void OnMoveDown() { MoveValue(true); }
   void OnMoveUp() { MoveValue(false); }
   // OK: true when the dialog closes with IDOK; false when it stays open after a message (an
-  // empty name, 61217; a name that the type already holds, 61288).
+  // empty name, 61217; a name that the type already holds, 61288) or when onAccept refused.
   bool OnOK();
+  // Run by OK once the name passed its checks: the caller applies the item there. False keeps the
+  // dialog open with what was typed (the one refusing has said why).
+  std::function<bool()> onAccept;
 
   // The name changed, or any value changed.
   bool IsModified() const { return m_bNameChanged != 0 || AnyValueModified(); }

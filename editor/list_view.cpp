@@ -73,6 +73,7 @@ class ResListModel : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  void RowChanged(int row) { Q_EMIT dataChanged(index(row, 0), index(row, 3)); }
 
  private:
   const ResList& list_;
@@ -154,6 +155,10 @@ void CTVLResEditorView::OnInitialUpdate() {
 }
 
 void CTVLResEditorView::OnRowsReset() { model_->Reset(); }
+
+void CTVLResEditorView::OnRowChanged(int row) { model_->RowChanged(row); }
+
+int CTVLResEditorView::ScreenRowOf(int row) const { return ScreenIndex(row).row(); }
 
 void CTVLResEditorView::OnSelectionReset(int focusRow, bool scroll) {
   applyingSelection_ = true;

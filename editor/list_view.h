@@ -33,6 +33,8 @@ class CTVLResEditorView : public QTableView, public View, public IResListObserve
 
   void OnRowsReset() override;
   void OnSelectionReset(int focusRow, bool scroll) override;
+  void OnRowChanged(int row) override;
+  int ScreenRowOf(int row) const override;
 
   // The item commands (modify, new, delete, copy, cut, paste, paste content, sort, undo, redo).
   ViewItemCommands& ItemCommandHandlers() { return *itemCommands_; }

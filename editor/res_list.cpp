@@ -46,6 +46,18 @@ int KeyDigits(int count) {
   return digits;
 }
 
+void ResList::MakeCells(ResRow& row, const CResItem& item) const {
+  row.label = item.m_strName;
+  row.value.clear();
+  row.extra.clear();
+  if (item.GetValueCount() > 0) {
+    row.value = RowForm(item.GetValue(-1));
+    row.extra = item.GetExtra(-1);
+  }
+  row.index = item.m_nCur;
+  row.pos = item.m_nPos;
+}
+
 void ResList::BuildRows(std::string_view type) {
   rows_.clear();
   keys_.clear();
@@ -62,65 +74,85 @@ void ResList::BuildRows(std::string_view type) {
     const CResItem& item = items[static_cast<std::size_t>(pos)];
     if (!EqualNoCase(ItemType(item.m_strName), type)) continue;
     ResRow row;
-    row.label = item.m_strName;
-    if (item.GetValueCount() > 0) {
-      row.value = RowForm(item.GetValue(-1));
-      row.extra = item.GetExtra(-1);
-    }
-    row.index = item.m_nCur;
-    row.pos = item.m_nPos;
+    MakeCells(row, item);
+    row.id = doc_->GetItemId(pos);
     keys_.push_back({item.m_nPos, item.m_strName});
     rows_.push_back(std::move(row));
   }
 }
 
-void ResList::FillList(std::string_view type, std::optional<std::string_view> selectName,
-                       bool openEditor) {
-  BuildRows(type);
-  int row = 0;
-  bool scroll = false;
-  if (selectName) {
-    const auto it = std::find_if(rows_.begin(), rows_.end(), [&](const ResRow& r) {
-      return EqualNoCase(r.label, *selectName);
-    });
-    if (it != rows_.end()) {
-      row = static_cast<int>(it - rows_.begin());
-      scroll = true;
-    }
+int ResList::RowOfLabel(std::string_view name) const {
+  int other = -1;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].label == name) return static_cast<int>(i);
+    if (other < 0 && EqualNoCase(rows_[i].label, name)) other = static_cast<int>(i);
   }
+  return other;
+}
+
+int ResList::RowOfPosition(int pos) const {
+  // Rows stand in position order.
+  const auto it = std::lower_bound(rows_.begin(), rows_.end(), pos,
+                                   [](const ResRow& r, int p) { return r.pos < p; });
+  return it != rows_.end() && it->pos == pos ? static_cast<int>(it - rows_.begin()) : -1;
+}
+
+void ResList::ShowFilled(int found, bool openEditor) {
+  const int row = found < 0 ? 0 : found;
   if (observer_) observer_->OnRowsReset();
   if (rows_.empty())
     ApplySelection({}, -1, false);
   else
-    ApplySelection({row}, row, scroll);
+    ApplySelection({row}, row, found >= 0);
   UpdateStatusText();
   if (openEditor && !rows_.empty() && onEditItem) onEditItem(row);
 }
 
+void ResList::FillList(std::string_view type, std::optional<std::string_view> selectName,
+                       bool openEditor) {
+  BuildRows(type);
+  ShowFilled(selectName ? RowOfLabel(*selectName) : -1, openEditor);
+}
+
+void ResList::FillListAt(std::string_view type, int pos, bool openEditor) {
+  BuildRows(type);
+  ShowFilled(RowOfPosition(pos), openEditor);
+}
+
+bool ResList::SelectPosition(int pos, bool openEditor) {
+  const int row = RowOfPosition(pos);
+  // A row made before the item at its position changed stands for another item.
+  if (!doc_ || row < 0 || pos >= doc_->GetItemCount() ||
+      rows_[static_cast<std::size_t>(row)].id != doc_->GetItemId(pos))
+    return false;
+  MakeCells(rows_[static_cast<std::size_t>(row)], doc_->GetItems()[static_cast<std::size_t>(pos)]);
+  if (observer_) observer_->OnRowChanged(row);
+  ApplySelection({row}, row, true);
+  if (openEditor && onEditItem) onEditItem(row);
+  return true;
+}
+
 void ResList::Refill() {
   if (!type_) return;
-  std::unordered_set<std::string> labels;
+  std::unordered_set<std::uint64_t> ids;
   std::unordered_set<int> positions;
   for (int r : selected_) {
-    labels.insert(rows_[static_cast<std::size_t>(r)].label);
+    ids.insert(rows_[static_cast<std::size_t>(r)].id);
     positions.insert(rows_[static_cast<std::size_t>(r)].pos);
   }
-  std::optional<std::string> focusLabel;
-  if (focus_ >= 0) focusLabel = rows_[static_cast<std::size_t>(focus_)].label;
+  const std::uint64_t focusId = focus_ >= 0 ? rows_[static_cast<std::size_t>(focus_)].id : 0;
 
   const std::string type = *type_;
   BuildRows(type);
   std::vector<int> rows;
   int focus = -1;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const std::string& label = rows_[i].label;
-    if (labels.count(label)) {
-      rows.push_back(static_cast<int>(i));
-      if (focus < 0 && focusLabel && *focusLabel == label) focus = static_cast<int>(i);
-    }
+    if (!ids.count(rows_[i].id)) continue;
+    rows.push_back(static_cast<int>(i));
+    if (rows_[i].id == focusId) focus = static_cast<int>(i);
   }
   if (rows.empty()) {
-    // The selected items are gone or renamed: keep the place in the list.
+    // The selected items are gone: keep the place in the list.
     for (std::size_t i = 0; i < rows_.size(); ++i)
       if (positions.count(rows_[i].pos)) rows.push_back(static_cast<int>(i));
   }
@@ -177,15 +209,23 @@ int ResList::FindPosition(std::string_view name, bool useKeys) const {
     return it == keyByLabel_.end() ? -1 : keys_[static_cast<std::size_t>(it->second)].pos;
   }
   if (!doc_) return -1;
-  for (const CResItem& item : doc_->GetItems())
-    if (EqualNoCase(item.m_strName, name)) return item.m_nPos;
-  return -1;
+  int other = -1;
+  for (const CResItem& item : doc_->GetItems()) {
+    if (item.m_strName == name) return item.m_nPos;
+    if (other < 0 && EqualNoCase(item.m_strName, name)) other = item.m_nPos;
+  }
+  return other;
 }
 
 void ResList::UpdateKeyList(std::string_view name, int position, bool remove) {
   if (remove) {
-    const auto it = std::find_if(keys_.begin(), keys_.end(),
-                                 [&](const ResKey& k) { return k.label == name; });
+    // Two keys may bear the same label: the one of that position goes.
+    auto it = std::find_if(keys_.begin(), keys_.end(), [&](const ResKey& k) {
+      return k.pos == position && k.label == name;
+    });
+    if (it == keys_.end())
+      it = std::find_if(keys_.begin(), keys_.end(),
+                        [&](const ResKey& k) { return k.label == name; });
     if (it != keys_.end()) keys_.erase(it);
   } else {
     keys_.push_back({position, std::string(name)});
@@ -210,13 +250,25 @@ int ResList::ResolveRow(int row) const {
   return pos;
 }
 
+int ResList::LastSelectedRow() const {
+  int last = -1;
+  int lastScreen = -1;
+  for (int row : selected_) {
+    const int screen = observer_ ? observer_->ScreenRowOf(row) : row;
+    if (screen > lastScreen) {
+      lastScreen = screen;
+      last = row;
+    }
+  }
+  return last;
+}
+
 bool ResList::GetSelectedItem(CResItem& out) const {
   if (selected_.empty()) return false;
-  int pos = -1;
-  for (int row : selected_) {
-    pos = ResolveRow(row);
-    if (pos < 0) return false;
-  }
+  for (int row : selected_)
+    if (ResolveRow(row) < 0) return false;
+  const int pos = ResolveRow(LastSelectedRow());
+  if (pos < 0) return false;
   out = doc_->GetItems()[static_cast<std::size_t>(pos)];
   if (out.GetValueCount() > 0) out.SetValue(ToCrLf(out.GetValue(-1)), -1);
   return true;

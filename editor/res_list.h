@@ -4,6 +4,7 @@
 // it what the user does.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct ResRow {
   std::string extra;  // column 2: the current value's extra value, raw bytes
   int index = 0;      // column 3: the current value index
   int pos = 0;        // the item's position when the row was made
+  std::uint64_t id = 0;  // the document's number for the item (kept across inserts and deletes)
 };
 
 // One key of the key list: the item's position and its full label. As text, the position
@@ -43,6 +45,10 @@ class IResListObserver {
   // The selected rows were replaced; `focusRow` (-1: none) has the focus and, with `scroll`, is
   // to be scrolled into view.
   virtual void OnSelectionReset(int focusRow, bool scroll) = 0;
+  // The cells of one row were made again (its item's current value moved).
+  virtual void OnRowChanged(int /*row*/) {}
+  // Where a row of the list stands on screen (a header sort reorders the rows).
+  virtual int ScreenRowOf(int row) const { return row; }
 };
 
 // The row form of a value: whole up to a display width of 72, else its first 70 columns
@@ -67,13 +73,20 @@ class ResList {
   std::function<void(int row)> onEditItem;
 
   // Shows the items of `type` (a full type, separator included; "" for labels with neither ':'
-  // nor '_'), selects the row of `selectName` (case ignored; row 0 when it is not given or not
-  // found) and, with `openEditor`, opens the editor on that row. An empty document shows an empty
-  // list.
+  // nor '_'), selects the row of `selectName` (the first row bearing it exactly, else the first
+  // one bearing it in other letter case; row 0 when it is not given or not found) and, with
+  // `openEditor`, opens the editor on that row. An empty document shows an empty list.
   void FillList(std::string_view type, std::optional<std::string_view> selectName = std::nullopt,
                 bool openEditor = false);
-  // Fills the shown type again after the document changed, keeping the selected labels
-  // selected (by position where a label is gone); row 0 when none of them is left.
+  // The same, selecting the row of the item at document position `pos` (row 0 when the type has
+  // no item there).
+  void FillListAt(std::string_view type, int pos, bool openEditor = false);
+  // Selects the row of the item at `pos` in the rows already shown, its cells made again from the
+  // document (its current value may have moved), without filling the list. False, nothing
+  // changed, when no shown row stands for that item.
+  bool SelectPosition(int pos, bool openEditor = false);
+  // Fills the shown type again after the document changed, keeping the selected items selected
+  // (by the place in the list where they are gone); row 0 when none of them is left.
   void Refill();
   // Empties the list (no type shown) and rewrites the counts.
   void Clear();
@@ -86,14 +99,20 @@ class ResList {
   // The frame is being closed: the output pane is emptied.
   void OnFrameClose();
 
-  // The item of the last selected row, as a copy whose current value is in display form (CR LF).
-  // False when no row is selected or a selected row no longer resolves to its item.
+  // The item of the last selected row (the lowest on screen), as a copy whose current value is in
+  // display form (CR LF). False when no row is selected or a selected row no longer resolves to
+  // its item.
   bool GetSelectedItem(CResItem& out) const;
+  // The selected row that stands lowest on screen, or -1.
+  int LastSelectedRow() const;
   // The position of a label: through the key list (exact letter case), or through the document's
-  // items (case ignored). -1 when none.
+  // items (the first item bearing it exactly, else the first in other letter case). -1 when none.
   int FindPosition(std::string_view name, bool useKeys) const;
-  // Removes the first key of `name`, or appends the key of (`position`, `name`).
+  // Removes the key of (`position`, `name`) (the first key of `name` when no key has both), or
+  // appends the key of (`position`, `name`).
   void UpdateKeyList(std::string_view name, int position, bool remove);
+  // The row of the item at document position `pos`, or -1.
+  int RowOfPosition(int pos) const;
   // The document position of a row, through its key, checked against the document: -1 when the
   // row has no key or the item there bears another name.
   int ResolveRow(int row) const;
@@ -116,6 +135,10 @@ class ResList {
 
  private:
   void BuildRows(std::string_view type);
+  // After a fill: selects `found` (row 0 when -1) and opens the editor on it when asked.
+  void ShowFilled(int found, bool openEditor);
+  int RowOfLabel(std::string_view name) const;
+  void MakeCells(ResRow& row, const CResItem& item) const;
   void ApplySelection(std::vector<int> rows, int focus, bool scroll);
   void ShowSelectionOutput() const;
   void InvalidateIndex() { indexValid_ = false; }

@@ -86,6 +86,35 @@ void TypeList::UpdateItemList(std::optional<std::string_view> label, bool openEd
   if (observer_) observer_->OnItemsShown();
 }
 
+int TypeList::EntryOfType(std::string_view type) const {
+  const std::string key = TypeKey(type);
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (TypeKey(entries_[i].type) == key) return static_cast<int>(i);
+  return -1;
+}
+
+bool TypeList::ShowItemAt(int pos, bool openEditor) {
+  if (!doc_ || !view_ || pos < 0 || pos >= doc_->GetItemCount()) return false;
+  const std::string_view type = ItemType(doc_->GetItems()[static_cast<std::size_t>(pos)].m_strName);
+  int entry = EntryOfType(type);
+  if (entry < 0) {
+    FillEntries();
+    view_->SetTypeCount(static_cast<int>(entries_.size()));
+    entry = EntryOfType(type);
+    if (entry < 0) return false;
+  }
+  const std::string& entryType = entries_[static_cast<std::size_t>(entry)].type;
+  // Within the type already shown the rows stand: moving the selection is enough.
+  const auto& shown = view_->ShownType();
+  const bool sameType = entry == curSel_ && shown && *shown == entryType;
+  if (!sameType || !view_->SelectPosition(pos, openEditor)) {
+    SetCurSel(entry);
+    view_->FillListAt(entryType, pos, openEditor);
+  }
+  if (observer_) observer_->OnItemsShown();
+  return true;
+}
+
 void TypeList::RefreshTypeList(bool selectFirst) {
   if (!doc_) return;
   FillEntries();
@@ -130,6 +159,15 @@ void TypeList::NewType(IItemNamePrompt& prompt) {
   // "Other", in any letter case, is the type of labels without a separator.
   const bool other = EqualNoCase(typeText, kOtherType);
   const std::string label = other ? name : typeText + ":" + name;
+  // A name that brings its own separator may put the label into a type the table has, whatever
+  // type text was typed: a label that type already holds (letter case aside) is not added twice.
+  for (const CResItem& item : doc_->GetItems()) {
+    if (EqualNoCase(item.m_strName, label)) {
+      ShowMessage(Format(LoadResString(IDS_ITEM_NAME_EXISTS), DecodeForDisplay(label)),
+                  LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
+      return;
+    }
+  }
 
   CResItem item;
   item.m_strName = label;
@@ -140,14 +178,10 @@ void TypeList::NewType(IItemNamePrompt& prompt) {
   doc_->UpdateAllViews();
 
   // The entries come from the document, so the new one stands for the type the label really
-  // belongs to.
+  // belongs to; the editor opens on the new item's own row.
   FillEntries();
   if (view_) view_->SetTypeCount(static_cast<int>(entries_.size()));
-  const std::string_view newType = ItemType(label);
-  const auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const TypeEntry& e) { return EqualNoCase(e.type, newType); });
-  SetCurSel(it == entries_.end() ? -1 : static_cast<int>(it - entries_.begin()));
-  UpdateItemList(label, true);
+  ShowItemAt(doc_->GetItemCount() - 1, true);
 }
 
 bool TypeList::EntriesMatchDocument() const {

@@ -67,6 +67,11 @@ class TypeList : public DocumentObserver {
   // selected row with `openEditor`. Nothing without a selected entry.
   void UpdateItemList(std::optional<std::string_view> label = std::nullopt,
                       bool openEditor = false);
+  // Shows the item at document position `pos` in its own type: that type's entry is selected and
+  // the item's row, found by its position, selected (the editor opened on it with `openEditor`).
+  // When the list already shows that type only the selection moves. The entries are listed again
+  // first when the item's type has none yet. False when there is no such item.
+  bool ShowItemAt(int pos, bool openEditor = false);
   // Lists the document's types again; with `selectFirst` the first entry is selected and shown,
   // otherwise no entry is selected and the list keeps what it shows.
   void RefreshTypeList(bool selectFirst);
@@ -91,6 +96,8 @@ class TypeList : public DocumentObserver {
  private:
   void FillEntries();
   void SetCurSel(int index);
+  // The entry of a full type (letter case ignored), or -1.
+  int EntryOfType(std::string_view type) const;
   bool EntriesMatchDocument() const;
 
   CTVLResEditorDoc* doc_ = nullptr;

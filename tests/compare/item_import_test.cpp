@@ -70,7 +70,7 @@ class ItemImport : public tvltest::DocTest {
   // The import file is chosen; the selection dialog hands out `dialogs.records`.
   std::string Run() {
     files.answers.push_back("/data/Ra2csimp.csd");
-    return ImportItems(doc, dialogs);
+    return ImportItems(doc, dialogs).label;
   }
 
   static std::string Question(const std::string& label) {
@@ -112,7 +112,7 @@ TEST_F(ItemImport, OpenDialogAsksForAnImportFileInTheDefaultOutputFolder) {
 TEST_F(ItemImport, CancelledOrEmptyEndsWithoutChangeOrMessage) {
   const std::vector<std::string> before = Names(doc);
   // The file dialog cancelled: no selection dialog, no label.
-  EXPECT_EQ(ImportItems(doc, dialogs), "");
+  EXPECT_EQ(ImportItems(doc, dialogs).label, "");
   EXPECT_TRUE(dialogs.paths.empty());
   // The selection dialog cancelled, with records selected.
   dialogs.records = {Record("NEW:A", 0, "a")};

@@ -502,5 +502,127 @@ TEST_P(RandomEdits, UndoToTheStartAndRedoToTheEndReproduceEveryState) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Range(1u, 41u));
 
+// ---- items that bear the same label ----
+
+// Edit information at 0, then two labels that differ only in letter case (with other values) and
+// one label twice exactly.
+const std::vector<tvltest::Label> kSameLabels = {
+    {"txt_defense_tab", {"lower"}}, {"TXT_DEFENSE_TAB", {"upper"}},
+    {"HOTKEYNAME:SLOT13", {"first"}}, {"HOTKEYNAME:SLOT13", {"second"}},
+    {"TXT_OTHER", {"other"}}};
+
+TEST_F(DocTest, UndoAndRedoNameThePositionOfTheItemToSelect) {
+  const struct {
+    const char* name;
+    int pos;      // the item the request is made from
+    int op;
+    int undoPos;  // what undo hands back: the item changed, restored, or the type's last item
+    int redoPos;
+  } cases[] = {
+      {"modify the upper-case one", 2, ITEM_MODIFY, 2, 2},
+      {"modify the second copy", 4, ITEM_MODIFY, 4, 4},
+      {"rename the second copy", 4, ITEM_RENAME, 4, 4},
+      // Redo of a delete selects the last item left in the type.
+      {"delete the second copy", 4, ITEM_DELETE, 4, 3},
+      {"delete the upper-case one", 2, ITEM_DELETE, 2, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(kSameLabels, 0);
+    CResItem request = Request(doc, c.pos, c.op);
+    if (c.op == ITEM_RENAME) request.m_strName = "HOTKEYNAME:SLOT14";
+    request.SetValue("changed", 0);
+    ASSERT_EQ(doc.ApplyItemOp(request), 0);
+    int code = 0;
+    int pos = -2;
+    ASSERT_TRUE(doc.Undo(code, &pos));
+    EXPECT_EQ(pos, c.undoPos);
+    pos = -2;
+    ASSERT_TRUE(doc.Redo(code, &pos));
+    EXPECT_EQ(pos, c.redoPos);
+  }
+  // Undo of an insert selects the last item of the type: the second copy, not the first.
+  Load(kSameLabels, 0);
+  ASSERT_EQ(doc.ApplyItemOp(NewItem("hotkeyname:new", "n", ITEM_INSERT)), 5);
+  int code = 0;
+  int pos = -2;
+  EXPECT_EQ(doc.Undo(code, &pos), "HOTKEYNAME:SLOT13");
+  EXPECT_EQ(pos, 4);
+  pos = -2;
+  EXPECT_EQ(doc.Redo(code, &pos), "hotkeyname:new");
+  EXPECT_EQ(pos, 5);
+  // Nothing to select: -1.
+  ASSERT_EQ(doc.ApplyItemOp(NewItem("NEW:x", "x", ITEM_APPEND)), 0);
+  pos = -2;
+  EXPECT_EQ(doc.Undo(code, &pos), std::nullopt);
+  EXPECT_EQ(pos, -1);
+}
+
+TEST_F(DocTest, AnItemKeepsItsNumberWhileOthersComeAndGo) {
+  Load(kSameLabels, 0);
+  const std::uint64_t second = doc.GetItemId(4);
+  const std::uint64_t upper = doc.GetItemId(2);
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, doc.GetItemId(3)) << "two copies of a label are two items";
+  EXPECT_EQ(doc.GetItemId(-1), 0u);
+  EXPECT_EQ(doc.GetItemId(doc.GetItemCount()), 0u);
+
+  ASSERT_EQ(doc.ApplyItemOp(Request(doc, 1, ITEM_DELETE)), 0);  // an item before both goes
+  EXPECT_EQ(doc.GetItemId(3), second);
+  EXPECT_EQ(doc.GetItemId(1), upper);
+  ASSERT_EQ(doc.ApplyItemOp(NewItem("TVLRes_x", "n", ITEM_INSERT)), 1);  // one comes before
+  EXPECT_EQ(doc.GetItemId(4), second);
+  EXPECT_EQ(doc.GetItemId(2), upper);
+  CResItem modify = Request(doc, 4, ITEM_MODIFY);
+  modify.SetValue("changed", 0);
+  ASSERT_EQ(doc.ApplyItemOp(modify), 0);
+  EXPECT_EQ(doc.GetItemId(4), second) << "a change of content keeps the item";
+
+  // Undone back to the start: the deleted item returns as a new one, the others keep theirs.
+  int code = 0;
+  while (doc.CanUndo()) doc.Undo(code);
+  EXPECT_EQ(doc.GetItemId(4), second);
+  EXPECT_EQ(doc.GetItemId(2), upper);
+  EXPECT_NE(doc.GetItemId(1), 0u);
+}
+
+TEST_F(DocTest, ANewItemMarkedWithoutStringsIsStoredAndWrittenAsOne) {
+  const struct {
+    const char* name;
+    int op;
+    std::string value;  // the placeholder
+    bool withoutStrings;
+  } cases[] = {
+      {"inserted", ITEM_INSERT, "", true},
+      {"appended", ITEM_APPEND, "", true},
+      // A value in the placeholder makes it a label with one string.
+      {"with a value", ITEM_INSERT, "typed", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(kTable, 0);
+    CResItem item = NewItem(c.op == ITEM_APPEND ? "NEW:empty" : "A:empty", c.value, c.op,
+                            doc.GetItemCount());
+    item.m_bNoStrings = true;
+    const int result = doc.ApplyItemOp(item);
+    ASSERT_GE(result, 0);
+    const int pos = c.op == ITEM_APPEND ? doc.GetItemCount() - 1 : result;
+    const CResItem& stored = doc.GetItems()[static_cast<std::size_t>(pos)];
+    EXPECT_FALSE(stored.m_bNoStrings) << "the document marks it by its state";
+    EXPECT_EQ(stored.WritesWithoutStrings(), c.withoutStrings);
+    // Undo and redo bring back the same.
+    int code = 0;
+    doc.Undo(code);
+    doc.Redo(code);
+    Bytes out;
+    ASSERT_TRUE(doc.SaveToBytes(out));
+    CsfTable back;
+    ASSERT_EQ(ReadCsf(out, back), CSF_OK);
+    const CResItem& read = back.items[static_cast<std::size_t>(pos - 1)];
+    EXPECT_EQ(read.m_strName, stored.m_strName);
+    EXPECT_EQ(read.m_nOp == ITEM_STATE_NO_STRINGS, c.withoutStrings);
+  }
+}
+
 }  // namespace
 }  // namespace tvl

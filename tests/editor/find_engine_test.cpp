@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -414,10 +416,96 @@ TEST_F(FindTest, ByContentSearchesEveryValueOfEveryItemWhateverItsType) {
   EXPECT_EQ(SelectedEntryType(), "A_B:");
 }
 
+// ---- labels that differ only in letter case, and labels that appear twice ----
+
+TEST_F(FindTest, EveryMatchShowsItsOwnItemAmongLabelsThatReadAlike) {
+  Load({Item("txt_defense_tab", {"lower tab"}), Item("TXT_DEFENSE_TAB", {"upper tab"}),
+        Item("HOTKEYNAME:SLOT13", {"first slot"}), Item("HOTKEYNAME:SLOT13", {"second slot"}),
+        Item("TXT_Other", {"x", "upper again"})});
+  const struct {
+    std::string text;
+    bool byName;
+    std::vector<int> positions;  // every match, in order
+  } cases[] = {{"TXT_DEFENSE_TAB", true, {0, 1}},
+               {"hotkeyname:slot13", true, {2, 3}},
+               {"slot", false, {2, 3}},
+               {"upper", false, {1, 4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int> shown;
+    int result = Start(c.text, c.byName);
+    while (result != FIND_NONE) {
+      const int row = list.GetFocusRow();
+      ASSERT_GE(row, 0);
+      const int pos = list.Rows()[static_cast<std::size_t>(row)].pos;
+      EXPECT_EQ(pos, finder.State()->current);
+      EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{row});
+      // The output pane shows the value of the item found, not of a namesake.
+      EXPECT_EQ(host.output.back(), doc.GetItems()[static_cast<std::size_t>(pos)].GetValue(-1));
+      shown.push_back(pos);
+      if (!commands.IsNextEnabled()) break;
+      result = commands.OnFindNext(finder);
+    }
+    EXPECT_EQ(shown, c.positions);
+    // Back again: the first copy of the pair.
+    if (commands.IsPrevEnabled()) {
+      EXPECT_NE(commands.OnFindPrev(finder), FIND_NONE);
+      EXPECT_EQ(list.Rows()[static_cast<std::size_t>(list.GetFocusRow())].pos, c.positions[0]);
+    }
+    TakeBoxes();
+  }
+}
+
+TEST_F(FindTest, AStepWithinTheShownTypeMovesTheSelectionWithoutAFill) {
+  struct Observer : IResListObserver {
+    void OnRowsReset() override { ++resets; }
+    void OnSelectionReset(int, bool) override {}
+    void OnRowChanged(int row) override { changed.push_back(row); }
+    int resets = 0;
+    std::vector<int> changed;
+  } observer;
+  list.SetObserver(&observer);
+  Load({Item("A:x", {"hit one"}), Item("A:y", {"miss", "hit two"}), Item("B:z", {"hit three"})});
+  ASSERT_EQ(Start("hit", false), FIND_MATCH);
+  const int fills = observer.resets;
+  observer.changed.clear();
+
+  // The second value of A:y becomes current: its row shows it without a fill.
+  EXPECT_EQ(commands.OnFindNext(finder), FIND_MATCH);
+  EXPECT_EQ(observer.resets, fills);
+  EXPECT_EQ(observer.changed, std::vector<int>{1});
+  const ResRow& row = list.Rows()[1];
+  EXPECT_EQ(row.value, "hit two");
+  EXPECT_EQ(row.index, 1);
+  EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{1});
+  EXPECT_EQ(host.output.back(), "hit two");
+
+  // Another type needs a fill.
+  EXPECT_EQ(commands.OnFindNext(finder), FIND_LAST);
+  EXPECT_EQ(observer.resets, fills + 1);
+  EXPECT_EQ(ShownType(), "B:");
+  list.SetObserver(nullptr);
+}
+
 // ---- real tables ----
 
-TEST(FindSamples, ByNameATypeVisitsEachOfItsLabelsInFileOrder) {
-  const auto files = tvltest::SampleFiles("csf", ".csf");
+// The sample tables, and any table directly in $TVL_SAMPLES_DIR.
+std::vector<std::filesystem::path> RealTables() {
+  std::vector<std::filesystem::path> files = tvltest::SampleFiles("csf", ".csf");
+  std::error_code ec;
+  const std::filesystem::path dir = tvltest::SamplesDir();
+  if (!dir.empty() && std::filesystem::is_directory(dir, ec)) {
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+      std::string ext = e.path().extension().string();
+      for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (e.is_regular_file() && ext == ".csf") files.push_back(e.path());
+    }
+  }
+  return files;
+}
+
+TEST(FindSamples, ByNameATypeVisitsEachOfItsItemsInFileOrder) {
+  const auto files = RealTables();
   if (files.empty()) GTEST_SKIP() << "no sample tables";
   RecordingMessageBoxes boxes;
   ScopedMessageBoxService scope(&boxes);
@@ -437,20 +525,24 @@ TEST(FindSamples, ByNameATypeVisitsEachOfItsLabelsInFileOrder) {
 
     for (const std::string& type : doc.GetTypes()) {
       if (type.empty()) continue;
-      // Every label of the type, in file order, is what the search must visit.
-      std::vector<std::string> expected;
+      // Every item of the type, in file order, is what the search must show: items are told
+      // apart by their positions, so labels that read alike count each.
+      std::vector<int> expected;
       for (const auto& item : doc.GetItems())
-        if (EqualNoCase(ItemType(item.m_strName), type)) expected.push_back(item.m_strName);
-      std::vector<std::string> visited;
+        if (EqualNoCase(ItemType(item.m_strName), type)) expected.push_back(item.m_nPos);
+      std::vector<int> visited;
       int result = commands.StartFind(finder, DecodeForDisplay(type), true, prompt, table);
       while (result != FIND_NONE) {
         const int row = list.GetFocusRow();
         ASSERT_GE(row, 0);
-        const std::string shown = list.Rows()[static_cast<std::size_t>(row)].label;
-        EXPECT_TRUE(EqualNoCase(list.ShownType().value_or("-"), ItemType(shown))) << shown;
+        const int pos = list.Rows()[static_cast<std::size_t>(row)].pos;
+        ASSERT_EQ(pos, finder.State()->current) << path << " " << type;
+        const std::string& label = doc.GetItems()[static_cast<std::size_t>(pos)].m_strName;
+        EXPECT_EQ(list.Rows()[static_cast<std::size_t>(row)].label, label);
+        EXPECT_TRUE(EqualNoCase(list.ShownType().value_or("-"), ItemType(label))) << label;
         // A label holding the type's text after its own prefix is found as well; only the
-        // labels of the type count here.
-        if (EqualNoCase(ItemType(shown), type)) visited.push_back(shown);
+        // items of the type count here.
+        if (EqualNoCase(ItemType(label), type)) visited.push_back(pos);
         if (!commands.IsNextEnabled()) break;
         result = commands.OnFindNext(finder);
       }

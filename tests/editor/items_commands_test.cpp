@@ -33,6 +33,7 @@ class ItemCommandsTest : public ::testing::Test {
                                          Item("GUI:CANCEL", {"c"})},
                                    version));
     ASSERT_TRUE(types.Attach(&doc, &list));
+    host.pane = &types;
   }
 
   void Show(const std::string& type) { list.FillList(type); }
@@ -410,8 +411,9 @@ TEST_F(ItemCommandsTest, NoAtThePromptOpensTheNewItemDialog) {
   EXPECT_EQ(shown.caption, "新建项目");
   EXPECT_EQ(shown.entries.size(), 3u);
   EXPECT_EQ(shown.value, "l1\r\nl2");
-  // After a cut the clipboard is empty, though the dialog was cancelled.
-  EXPECT_FALSE(host.clip);
+  // The dialog was cancelled: nothing went into the table, so the cut item stays on the
+  // clipboard instead of being lost.
+  EXPECT_TRUE(host.clip);
 }
 
 TEST_F(ItemCommandsTest, NoThenOkInsertsUnderTheNewNameWithoutDisplayForm) {
@@ -498,18 +500,22 @@ TEST_F(ItemCommandsTest, PasteContentAppliesTheRebuiltItem) {
   EXPECT_EQ(code, ITEM_PASTE_CONTENT);
 }
 
-TEST_F(ItemCommandsTest, UndoShowsTheLabelThroughTheFrameSearch) {
+TEST_F(ItemCommandsTest, UndoAndRedoShowTheChangedItemByItsPositionWithoutASearch) {
   Show("GUI:");
   Select({"GUI:Foo"});
   host.editScripts.push_back(Type("changed"));
   commands.OnModify();
+  Show("ABC_");
+  const int pos = Find("GUI:Foo")->m_nPos;
   commands.OnUndo();
   EXPECT_EQ(Find("GUI:Foo")->GetValue(0), "foo");
-  ASSERT_EQ(host.finds.size(), 1u);
-  EXPECT_EQ(host.finds[0], std::make_pair(std::string("GUI:Foo"), true));
+  EXPECT_EQ(host.shows, (std::vector<int>{pos}));
+  EXPECT_EQ(list.ShownType(), "GUI:");
+  EXPECT_EQ(SelectedLabels(), (std::vector<std::string>{"GUI:Foo"}));
   commands.OnRedo();
   EXPECT_EQ(Find("GUI:Foo")->GetValue(0), "changed");
-  EXPECT_EQ(host.finds.size(), 2u);
+  EXPECT_EQ(host.shows, (std::vector<int>{pos, pos}));
+  EXPECT_EQ(SelectedLabels(), (std::vector<std::string>{"GUI:Foo"}));
 }
 
 TEST_F(ItemCommandsTest, UndoOfAnAppendRefreshesTheTypeList) {
@@ -520,7 +526,7 @@ TEST_F(ItemCommandsTest, UndoOfAnAppendRefreshesTheTypeList) {
   doc.UpdateAllViews();
   commands.OnUndo();
   EXPECT_EQ(host.refreshes, (std::vector<bool>{true}));
-  EXPECT_TRUE(host.finds.empty());
+  EXPECT_TRUE(host.shows.empty());
   EXPECT_EQ(doc.FindTypePosition("NEW:", false), -1);
 }
 
@@ -530,8 +536,9 @@ TEST_F(ItemCommandsTest, RedoOfATypeDeleteRefreshesTheTypeList) {
   commands.OnDelete();
   host.refreshes.clear();
   commands.OnUndo();
-  ASSERT_EQ(host.finds.size(), 1u);
-  EXPECT_EQ(host.finds[0].first, "SOLO:Only");
+  ASSERT_NE(Find("SOLO:Only"), nullptr);
+  EXPECT_EQ(host.shows, (std::vector<int>{Find("SOLO:Only")->m_nPos}));
+  EXPECT_EQ(SelectedLabels(), (std::vector<std::string>{"SOLO:Only"}));
   commands.OnRedo();
   EXPECT_EQ(host.refreshes, (std::vector<bool>{true}));
   EXPECT_EQ(Find("SOLO:Only"), nullptr);

@@ -13,6 +13,7 @@
 #include "editor/item_commands.h"
 #include "editor/item_edit.h"
 #include "editor/paste_content.h"
+#include "editor/type_list.h"
 #include "platform/random_source.h"
 
 namespace tvltest {
@@ -95,9 +96,10 @@ class ScriptedHost : public tvl::IItemCommandHost {
   bool IsClipFull() const override { return clip.has_value(); }
   bool IsAutoTraditional() const override { return autoTraditional; }
   const tvl::ConversionTable& GetConversionTable() const override { return table; }
-  int StartFind(const std::string& text, bool byName) override {
-    finds.emplace_back(text, byName);
-    return findResult;
+  // Recorded, and passed to the type pane when the test gives one.
+  bool ShowItem(int pos) override {
+    shows.push_back(pos);
+    return pane && pane->ShowItemAt(pos);
   }
   void RefreshTypeList(bool selectFirst) override { refreshes.push_back(selectFirst); }
   void SetSortEnabled(bool on) override { sort = on; }
@@ -124,8 +126,8 @@ class ScriptedHost : public tvl::IItemCommandHost {
   std::optional<tvl::CResItem> clip;
   bool autoTraditional = true;
   tvl::ConversionTable table;
-  int findResult = 1;
-  std::vector<std::pair<std::string, bool>> finds;
+  tvl::TypeList* pane = nullptr;
+  std::vector<int> shows;
   std::vector<bool> refreshes;
   std::optional<bool> sort;
   std::vector<EditScript> editScripts;

@@ -232,7 +232,7 @@ TEST_F(ResListTest, RowsOfTheSameLabelResolveToTheirOwnItems) {
   EXPECT_EQ(out.GetValue(-1), "second copy");
 }
 
-TEST_F(ResListTest, RefillKeepsTheSelectionByLabel) {
+TEST_F(ResListTest, RefillKeepsTheSelectedItemsAsPositionsMove) {
   list.FillList("GUI:");
   list.SetSelection({1, 2}, 2);
   // An item inserted before them shifts every position.
@@ -291,6 +291,169 @@ TEST_F(ResListTest, FocusShowsTheValueAndFollowsTheTableForNewType) {
   EXPECT_FALSE(*host.newType);  // a table that was never read offers no new type
   list.OnFrameClose();
   EXPECT_EQ(host.clears, 1);
+}
+
+
+// ---- labels that differ only in letter case, and labels that appear twice ----
+
+// Counts what the list tells the view; a header sort may show the rows in reverse.
+struct CountingObserver : IResListObserver {
+  void OnRowsReset() override { ++resets; }
+  void OnSelectionReset(int focus, bool s) override { focusRow = focus, scroll = s; }
+  void OnRowChanged(int row) override { changed.push_back(row); }
+  int ScreenRowOf(int row) const override { return reversed ? rows - 1 - row : row; }
+  int resets = 0;
+  int focusRow = -2;
+  bool scroll = false;
+  std::vector<int> changed;
+  bool reversed = false;
+  int rows = 0;
+};
+
+class SameLabelList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.OnNewDocument();
+    // Positions: 0 A:first, then the type TXT_ at 1 to 4.
+    AppendItems(doc, {Item("A:first", {"a"}), Item("txt_defense_tab", {"lower"}),
+                      Item("TXT_DEFENSE_TAB", {"upper"}), Item("TXT_Dup", {"first copy"}),
+                      Item("TXT_Dup", {"second copy", "other value"})});
+    list.SetDocument(&doc);
+    list.SetObserver(&observer);
+  }
+  // The positions of the selected rows' items.
+  std::vector<int> SelectedPositions() const {
+    std::vector<int> out;
+    for (int r : list.GetSelectedRows()) out.push_back(list.Rows()[r].pos);
+    return out;
+  }
+  void Apply(int pos, int op) {
+    CResItem r = doc.GetItems()[static_cast<std::size_t>(pos)];
+    r.m_nOp = op;
+    if (op == ITEM_MODIFY) r.SetValue("changed", 0);
+    ASSERT_GE(doc.ApplyItemOp(r), 0);
+  }
+
+  CTVLResEditorDoc doc;
+  RecordingHost host;
+  ResList list{host};
+  CountingObserver observer;
+};
+
+TEST_F(SameLabelList, ANameSelectsTheExactLabelBeforeOneInOtherCase) {
+  const struct {
+    const char* name;
+    int pos;
+    const char* output;
+  } cases[] = {{"TXT_DEFENSE_TAB", 2, "upper"},
+               {"txt_defense_tab", 1, "lower"},
+               {"Txt_Defense_Tab", 1, "lower"},  // no exact one: the first in other case
+               {"TXT_Dup", 3, "first copy"},      // of equals, the first
+               {"txt_dup", 3, "first copy"}};
+  for (const auto& c : cases) {
+    list.FillList("TXT_", std::string_view(c.name));
+    EXPECT_EQ(SelectedPositions(), std::vector<int>{c.pos}) << c.name;
+    EXPECT_EQ(host.output.back(), c.output) << c.name;
+    EXPECT_EQ(list.FindPosition(c.name, false), c.pos) << c.name;
+  }
+}
+
+TEST_F(SameLabelList, APositionSelectsThatItemsOwnRow) {
+  const struct {
+    int pos;
+    int row;  // the row selected and focused
+    bool scroll;
+  } cases[] = {{4, 3, true}, {3, 2, true}, {2, 1, true},
+               {0, 0, false},    // not in the type: row 0
+               {99, 0, false}};  // not in the table
+  for (const auto& c : cases) {
+    list.FillListAt("TXT_", c.pos);
+    EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{c.row}) << c.pos;
+    EXPECT_EQ(observer.focusRow, c.row) << c.pos;
+    EXPECT_EQ(observer.scroll, c.scroll) << c.pos;
+  }
+  std::vector<int> opened;
+  list.onEditItem = [&](int row) { opened.push_back(row); };
+  list.FillListAt("TXT_", 4, true);
+  EXPECT_EQ(opened, std::vector<int>{3});
+  CResItem out;
+  ASSERT_TRUE(list.GetSelectedItem(out));
+  EXPECT_EQ(out.GetValue(-1), "second copy");
+}
+
+TEST_F(SameLabelList, RefillKeepsTheSelectedCopyAloneAsItemsComeAndGo) {
+  list.FillListAt("TXT_", 4);  // the second TXT_Dup
+  Apply(4, ITEM_MODIFY);
+  list.Refill();
+  EXPECT_EQ(SelectedPositions(), std::vector<int>{4}) << "the other copy is not selected";
+
+  // An item inserted before it, then the other copy deleted: still this one, and only it.
+  CResItem n = Item("A:second", {"n"});
+  n.m_nOp = ITEM_INSERT;
+  ASSERT_EQ(doc.ApplyItemOp(n), 1);
+  list.Refill();
+  EXPECT_EQ(SelectedPositions(), std::vector<int>{5});
+  Apply(4, ITEM_DELETE);
+  list.Refill();
+  EXPECT_EQ(SelectedPositions(), std::vector<int>{4});
+  CResItem out;
+  ASSERT_TRUE(list.GetSelectedItem(out));
+  EXPECT_EQ(out.GetValue(0), "changed");
+
+  // Two selected rows of the same label stay two, and the focus stays on its item.
+  list.FillList("TXT_");
+  list.SetSelection({0, 1}, 0);
+  Apply(2, ITEM_MODIFY);
+  list.Refill();
+  EXPECT_EQ(SelectedPositions(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(list.Rows()[list.GetFocusRow()].pos, 2);
+}
+
+TEST_F(SameLabelList, SelectingAShownPositionMovesTheSelectionWithoutAFill) {
+  list.FillList("TXT_");
+  const int resets = observer.resets;
+  // The current value moved, as a search by content moves it.
+  doc.SetCurrentValue(4, 1);
+  ASSERT_TRUE(list.SelectPosition(4));
+  EXPECT_EQ(observer.resets, resets) << "no fill";
+  EXPECT_EQ(observer.changed, std::vector<int>{3});
+  EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{3});
+  EXPECT_TRUE(observer.scroll);
+  EXPECT_EQ(list.Rows()[3].value, "other value");
+  EXPECT_EQ(list.Rows()[3].index, 1);
+  EXPECT_EQ(host.output.back(), "other value");
+
+  // A position the rows do not show, or a row made before its item changed: nothing moves.
+  EXPECT_FALSE(list.SelectPosition(0));
+  Apply(1, ITEM_DELETE);  // every row after it now stands for another item
+  EXPECT_FALSE(list.SelectPosition(2));
+  EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{3});
+}
+
+TEST_F(SameLabelList, TheLastSelectedRowIsTheLowestOnScreen) {
+  list.FillList("TXT_");
+  observer.rows = static_cast<int>(list.Rows().size());
+  list.SetSelection({1, 2}, 2);
+  CResItem out;
+  ASSERT_TRUE(list.GetSelectedItem(out));
+  EXPECT_EQ(out.m_nPos, 3);
+  // Sorted in reverse on screen: row 1 stands below row 2.
+  observer.reversed = true;
+  EXPECT_EQ(list.LastSelectedRow(), 1);
+  ASSERT_TRUE(list.GetSelectedItem(out));
+  EXPECT_EQ(out.m_nPos, 2);
+  EXPECT_EQ(out.GetValue(-1), "upper");
+}
+
+TEST_F(SameLabelList, RemovingAKeyTakesTheOneOfThatPosition) {
+  list.FillList("TXT_");
+  list.UpdateKeyList("TXT_Dup", 4, true);
+  EXPECT_EQ(list.FindPosition("TXT_Dup", true), 3);
+  ASSERT_EQ(list.Keys().size(), 3u);
+  EXPECT_EQ(list.Keys()[2].pos, 3);
+  // No key of that position: the first of the label goes.
+  list.UpdateKeyList("TXT_Dup", 9, true);
+  EXPECT_EQ(list.FindPosition("TXT_Dup", true), -1);
 }
 
 }  // namespace
