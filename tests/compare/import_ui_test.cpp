@@ -212,5 +212,28 @@ TEST_F(ImportCommand, CancelledChangesNothing) {
   EXPECT_EQ(files.requests[0].initialPath, dir.path.string() + "/");
 }
 
+TEST_F(ImportCommand, OverwritesTheExactLabelAndShowsItWhereTheSearchLeftOff) {
+  CChildFrame* frame = Open(WriteTable(
+      "same.csf", {Label("GUI:Ok", {"ok"}), Label("GUI:OK", {"OK"}), Label("NAME_Tank", {"t"})}));
+  ASSERT_TRUE(frame);
+  frame->SetImportDialogs(&dialogs);
+  ASSERT_NE(frame->StartFind("tank", true), 0);
+  const FindState search = *frame->TypeBar()->Finder().State();
+  files.answers = {WriteCsd({Record("GUI:OK", 0, "Overwritten")})};
+  EXPECT_TRUE(RouteCommand(main->StandardChain(), ID_IMPORT_ITEMS));
+  QApplication::processEvents();
+
+  CTVLResEditorDoc* doc = DocOf(frame);
+  EXPECT_EQ(doc->GetItems()[1].m_strName, "GUI:Ok");
+  EXPECT_EQ(doc->GetItems()[1].m_aValues, (std::vector<std::string>{"ok"}));
+  EXPECT_EQ(doc->GetItems()[2].m_strName, "GUI:OK");
+  EXPECT_EQ(doc->GetItems()[2].m_aValues, (std::vector<std::string>{"Overwritten"}));
+  // The item imported is shown by its position; the user's search is left as it was.
+  const ResList& list = frame->GetView()->List();
+  ASSERT_EQ(list.GetSelectedRows().size(), 1u);
+  EXPECT_EQ(list.Rows()[static_cast<std::size_t>(list.GetSelectedRows()[0])].pos, 2);
+  EXPECT_EQ(*frame->TypeBar()->Finder().State(), search);
+}
+
 }  // namespace
 }  // namespace tvl

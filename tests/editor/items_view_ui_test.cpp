@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -143,6 +144,25 @@ TEST_F(ItemsViewTest, HeaderSortShowsRowsSortedAndCommandsStillFindTheirItems) {
   EXPECT_FALSE(QueryCommand(chain, ID_SORT).checked);
   EXPECT_EQ(ScreenLabel(0), "GUI:B");
   EXPECT_TRUE(view->selectionModel()->isRowSelected(2, {}));
+}
+
+TEST_F(ItemsViewTest, WithSortingOnTheLastSelectedRowIsTheLowestOnScreen) {
+  EXPECT_TRUE(RouteCommand(chain, ID_SORT));
+  view->sortByColumn(0, Qt::AscendingOrder);
+  ASSERT_EQ(ScreenLabel(0), "GUI:A");  // the last item of the file stands first
+  ASSERT_EQ(ScreenLabel(1), "GUI:B");
+  // The user clicks GUI:A and extends the selection one row down with the keyboard.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(0, 0)).center());
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(focused, view);
+  QTest::keyClick(focused, Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_EQ(view->selectionModel()->selectedRows().size(), 2);
+  // GUI:B stands lower on screen, though GUI:A comes later in the file.
+  CResItem selected;
+  ASSERT_TRUE(view->List().GetSelectedItem(selected));
+  EXPECT_EQ(selected.m_strName, "GUI:B");
+  EXPECT_EQ(host.output.back(), "b");
 }
 
 }  // namespace

@@ -249,6 +249,67 @@ TEST(TypeListOther, ANameWithASeparatorGoesToTheTypeItBelongsTo) {
   EXPECT_EQ(list.Rows()[list.GetSelectedRows()[0]].label, "GUI:Late");
 }
 
+TEST(TypeListNewType, ALabelTheTableHoldsIsRefusedWhateverTypeTextWasTyped) {
+  const struct {
+    std::string typeText;
+    std::string name;
+    std::string label;  // as the message names it
+  } cases[] = {{"", "GUI:OK", "GUI:OK"},            // GUI:Ok is there, in other case
+               {"Other", "GUI:Ok", "GUI:Ok"},
+               {"other", "gui:ok", "gui:ok"},
+               {"NEWTYPE", "Dup", ""},              // a type the table has: refused as such
+               {"", "TXT_DEFENSE_TAB", "TXT_DEFENSE_TAB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typeText + " " + c.name);
+    CTVLResEditorDoc doc;
+    ASSERT_TRUE(LoadItems(doc, {Item("GUI:Ok", {"ok"}), Item("txt_defense_tab", {"t"}),
+                                Item("NEWTYPE:dup", {"d"}), Item("GUI:Close", {"c"})}));
+    RecordingHost host;
+    ResList list{host};
+    std::vector<int> opened;
+    list.onEditItem = [&](int row) { opened.push_back(row); };
+    TypeList pane;
+    ASSERT_TRUE(pane.Attach(&doc, &list));
+    const auto items = doc.GetItems();
+    RecordingMessageBoxes boxes;
+    ScopedMessageBoxService scope(&boxes);
+    ScriptedPrompt prompt;
+    prompt.answers.push_back({true, c.typeText, c.name});
+    pane.NewType(prompt);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    if (c.label.empty()) {
+      EXPECT_EQ(boxes.shown[0].text, "类型 NEWTYPE 已存在，建立新类型失败！");
+    } else {
+      EXPECT_EQ(boxes.shown[0], (MessageBoxRequest{
+                                    "已有一个同名的 " + c.label + " 存在，请重新输入项目名称！",
+                                    "错误", MbIcon::Error}));
+    }
+    EXPECT_EQ(doc.GetItems(), items);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_TRUE(opened.empty());
+  }
+}
+
+TEST(TypeListNewType, TheEditorOpensOnTheNewItemsOwnRow) {
+  CTVLResEditorDoc doc;
+  ASSERT_TRUE(LoadItems(doc, {Item("GUI:Ok", {"ok"}), Item("GUI:Late", {"late"}),
+                              Item("NAME:x", {"x"})}));
+  RecordingHost host;
+  ResList list{host};
+  std::vector<int> opened;
+  list.onEditItem = [&](int row) { opened.push_back(row); };
+  TypeList pane;
+  ASSERT_TRUE(pane.Attach(&doc, &list));
+  ScriptedPrompt prompt;
+  // The label goes to the end of the table, after NAME:x, but into the type GUI:.
+  prompt.answers.push_back({true, "", "GUI:Later"});
+  pane.NewType(prompt);
+  ASSERT_EQ(doc.GetItems().back().m_strName, "GUI:Later");
+  EXPECT_EQ(Labels(list), (std::vector<std::string>{"GUI:Ok", "GUI:Late", "GUI:Later"}));
+  EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{2});
+  EXPECT_EQ(opened, std::vector<int>{2});
+}
+
 TEST_F(TypeListTest, AChangedDocumentRefillsTheShownTypeKeepingTheSelection) {
   pane.OnSelChange(EntryOf("GUI:"));
   list.SetSelection({1}, 1);  // GUI:Close
