@@ -63,7 +63,8 @@ int WriteDenied(int dirFd, const std::string& name) {
 void KeepOwnerAndMode(int fd, const struct stat& old) {
   if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
     // Only a privileged process may give a file away; anyone may keep a group he belongs to.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+      (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
   // After the owner: changing it may clear the set-id bits.
   ::fchmod(fd, old.st_mode & 07777);
