@@ -285,7 +285,24 @@ bool CBigArchive::ExtractWith(Source& source, int folderFd, std::uint32_t index,
     error = ExtractError::FolderFailed;
     return false;
   }
+  ExtractedFile file;
+  const bool produced = ProduceEntry(
+      source, entry, [&] { return file.Open(folderFd, parts); },
+      [&](ByteSpan data) { return file.Write(data); }, error);
+  if (!produced) return false;
+  if (!file.Commit()) {
+    error = ExtractError::WriteFailed;
+    return false;
+  }
+  target = JoinTargetPath(folder, parts);
+  error = ExtractError::None;
+  return true;
+}
 
+bool CBigArchive::ProduceEntry(Source& source, const BigEntry& entry,
+                               const std::function<ExtractError()>& begin,
+                               const std::function<bool(ByteSpan)>& write,
+                               ExtractError& error) const {
   // A RefPack header counts only when it lies wholly within the entry; a shorter entry, or one
   // without the header, is copied as stored.
   std::uint8_t head[10];
@@ -298,7 +315,6 @@ bool CBigArchive::ExtractWith(Source& source, int folderFd, std::uint32_t index,
   std::uint32_t streamOffset = 0;
   const bool packed = IsRefPack(ByteSpan(head, headSize), unpackedSize, streamOffset);
 
-  ExtractedFile file;
   if (packed) {
     // Decoded whole before the target is touched: a stream that fails leaves nothing behind.
     if (!RefPackSizeIsPossible(entry.dwSize - streamOffset, unpackedSize)) {
@@ -320,37 +336,64 @@ bool CBigArchive::ExtractWith(Source& source, int folderFd, std::uint32_t index,
       error = ExtractError::BadData;
       return false;
     }
-    if ((error = file.Open(folderFd, parts)) != ExtractError::None) return false;
-    if (!file.Write(ByteSpan(unpacked.get(), unpackedSize))) {
+    if ((error = begin()) != ExtractError::None) return false;
+    if (!write(ByteSpan(unpacked.get(), unpackedSize))) {
       error = ExtractError::WriteFailed;
       return false;
     }
+    return true;
+  }
+  if ((error = begin()) != ExtractError::None) return false;
+  std::vector<std::uint8_t> buffer(std::min<std::size_t>(entry.dwSize, kCopyChunk));
+  std::uint64_t offset = entry.dwOffset;
+  std::size_t left = entry.dwSize;
+  while (left > 0) {
+    const std::size_t n = std::min(left, buffer.size());
+    if (!ReadAt(source.fd(), offset, buffer.data(), n)) {
+      error = ExtractError::ArchiveUnreadable;
+      return false;
+    }
+    if (!write(ByteSpan(buffer.data(), n))) {
+      error = ExtractError::WriteFailed;
+      return false;
+    }
+    offset += n;
+    left -= n;
+  }
+  return true;
+}
+
+bool CBigArchive::EntryTarget(std::uint32_t index, const std::string& folder,
+                              std::string& target) const {
+  std::vector<std::string_view> parts;
+  if (index >= m_aEntries.size()) return false;
+  const std::string name = DecodeForDisplay(m_aEntries[index].strName);
+  if (!SplitEntryName(name, parts)) return false;
+  target = JoinTargetPath(folder, parts);
+  return true;
+}
+
+bool CBigArchive::ReadEntry(std::uint32_t index, Bytes& out, ExtractError* error) const {
+  out.clear();
+  ExtractError failure = ExtractError::None;
+  bool ok = false;
+  if (index >= m_aEntries.size()) {
+    failure = ExtractError::BadIndex;
   } else {
-    if ((error = file.Open(folderFd, parts)) != ExtractError::None) return false;
-    std::vector<std::uint8_t> buffer(std::min<std::size_t>(entry.dwSize, kCopyChunk));
-    std::uint64_t offset = entry.dwOffset;
-    std::size_t left = entry.dwSize;
-    while (left > 0) {
-      const std::size_t n = std::min(left, buffer.size());
-      if (!ReadAt(source.fd(), offset, buffer.data(), n)) {
-        error = ExtractError::ArchiveUnreadable;
-        return false;
-      }
-      if (!file.Write(ByteSpan(buffer.data(), n))) {
-        error = ExtractError::WriteFailed;
-        return false;
-      }
-      offset += n;
-      left -= n;
+    Source source(m_strCanonicalPath, m_dwLength);
+    if ((failure = source.status()) == ExtractError::None) {
+      ok = ProduceEntry(
+          source, m_aEntries[index], [] { return ExtractError::None; },
+          [&out](ByteSpan data) {
+            out.insert(out.end(), data.begin(), data.end());
+            return true;
+          },
+          failure);
     }
   }
-  if (!file.Commit()) {
-    error = ExtractError::WriteFailed;
-    return false;
-  }
-  target = JoinTargetPath(folder, parts);
-  error = ExtractError::None;
-  return true;
+  if (!ok) out.clear();
+  if (error) *error = failure;
+  return ok;
 }
 
 }  // namespace tvl

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,6 +86,11 @@ class CBigArchive {
   ExtractResult ExtractEntries(std::span<const std::uint32_t> indexes,
                                const std::string& folder) const;
   ExtractResult ExtractAll(const std::string& folder) const;
+  // The path that extracting entry `index` below `folder` writes; false for a name that
+  // extraction refuses.
+  bool EntryTarget(std::uint32_t index, const std::string& folder, std::string& target) const;
+  // The content that extracting entry `index` writes (unpacked when RefPack-packed), in memory.
+  bool ReadEntry(std::uint32_t index, Bytes& out, ExtractError* error = nullptr) const;
 
   // --- RefPack: these use no state of the archive. ---
 
@@ -106,6 +112,11 @@ class CBigArchive {
   class Source;
   bool ExtractWith(Source& source, int folderFd, std::uint32_t index, const std::string& folder,
                    std::string& target, ExtractError& error) const;
+  // Produces the entry's content in pieces through `write`; `begin` runs once before the first
+  // piece (also for an empty entry), after a packed entry has been decoded whole.
+  bool ProduceEntry(Source& source, const BigEntry& entry,
+                    const std::function<ExtractError()>& begin,
+                    const std::function<bool(ByteSpan)>& write, ExtractError& error) const;
 
   std::uint32_t m_dwLength = 0;
   std::string m_strPath;

@@ -79,16 +79,16 @@ ExtractError ExtractedFile::Open(int folderFd, const std::vector<std::string_vie
   }
   name_.assign(parts.back());
 
-  // What the target is now: nothing, a file to be replaced (keeping its permission bits), or
-  // something that a file cannot replace.
+  // What the target is now: nothing, a file to be replaced (keeping its owner, group and
+  // permission bits), or something that a file cannot replace. A file the user may not write is
+  // not replaced, although the folder would allow the rename.
   struct stat st {};
-  mode_t keepMode = 0;
   replacing_ = false;
   if (::fstatat(dirFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISDIR(st.st_mode)) return ExtractError::WriteFailed;
     if (S_ISREG(st.st_mode)) {
+      if (WriteDenied(dirFd_, name_) != 0) return ExtractError::WriteFailed;
       replacing_ = true;
-      keepMode = st.st_mode & 07777;
     }
   }
 
@@ -104,7 +104,7 @@ ExtractError ExtractedFile::Open(int folderFd, const std::vector<std::string_vie
     if (errno != EEXIST) break;
   }
   if (fd_ < 0) return ExtractError::WriteFailed;
-  if (replacing_) ::fchmod(fd_, keepMode);
+  if (replacing_) KeepOwnerAndMode(fd_, st);
   return ExtractError::None;
 }
 
@@ -132,6 +132,8 @@ bool ExtractedFile::Commit() {
   const int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) return false;
+  // Asked again just before the rename: the file may have lost its write permission meanwhile.
+  if (replacing_ && WriteDenied(dirFd_, name_) != 0) return false;
   if (::renameat(dirFd_, tempName_.c_str(), dirFd_, name_.c_str()) != 0) return false;
   tempName_.clear();
   Discard();

@@ -1,11 +1,14 @@
 #include "archive/file_pane.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <utility>
 
 #include "archive/folder_picker.h"
 #include "platform/app_paths.h"
 #include "platform/format.h"
+#include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -101,18 +104,66 @@ bool FilePane::ExtractFiles(bool open, bool all) {
     m_lastResult = m_archive.ExtractEntries(indexes, folder);
     return m_lastResult.failed.empty();
   }
-  // Open: the first entry that is written is opened, and nothing after it is taken.
+  // Open: the first entry that gets through is opened, and nothing after it is taken.
   for (const std::uint32_t index : indexes) {
-    std::string target;
-    ExtractError error = ExtractError::None;
-    if (!m_archive.ExtractEntry(index, folder, target, &error)) {
-      m_lastResult.failed.push_back({index, error});
-      continue;
-    }
-    ++m_lastResult.written;
-    return m_pOpener && m_pOpener->OpenDocumentFile(target) && m_lastResult.failed.empty();
+    if (const std::optional<bool> opened = OpenEntry(index, folder))
+      return *opened && m_lastResult.failed.empty();
   }
   return false;
+}
+
+std::optional<bool> FilePane::OpenEntry(std::uint32_t index, const std::string& folder) {
+  auto failed = [&](ExtractError error) -> std::optional<bool> {
+    m_lastResult.failed.push_back({index, error});
+    return std::nullopt;
+  };
+  auto open = [&](const std::string& path) {
+    return m_pOpener && m_pOpener->OpenDocumentFile(path);
+  };
+  std::string target;
+  if (!m_archive.EntryTarget(index, folder, target)) return failed(ExtractError::BadName);
+
+  // The copy already there may hold the user's saved edits, or back an open document.
+  const bool held = m_pOpener && m_pOpener->IsDocumentOpen(target);
+  struct stat st {};
+  const bool onDisk = ::lstat(target.c_str(), &st) == 0;
+  bool same = false;
+  if (held || onDisk) {
+    Bytes entry;
+    ExtractError error = ExtractError::None;
+    if (!m_archive.ReadEntry(index, entry, &error)) return failed(error);
+    Bytes copy;
+    same = onDisk && ReadWholeFile(target, copy) && copy == entry;
+  }
+  std::string name;
+  std::uint32_t size = 0;
+  m_archive.GetEntryInfo(index, name, size);
+  if (held) {
+    const bool activated = open(target);
+    if (!same) {
+      ShowMessage(Format(LoadResString(IDS_BIG_COPY_OPEN), name), LoadResString(IDS_CAPTION_ERROR),
+                  MbIcon::Information);
+    }
+    return activated;
+  }
+  if (onDisk && !same) {
+    switch (ShowMessage(Format(LoadResString(IDS_BIG_COPY_REPLACE), name),
+                        LoadResString(IDS_CAPTION_WARNING), MbIcon::Question,
+                        MbButtons::YesNoCancel)) {
+      case MbAnswer::Yes:
+        break;
+      case MbAnswer::No:
+        return open(target);
+      default:
+        return false;
+    }
+  }
+  if (!same) {
+    ExtractError error = ExtractError::None;
+    if (!m_archive.ExtractEntry(index, folder, target, &error)) return failed(error);
+    ++m_lastResult.written;
+  }
+  return open(target);
 }
 
 void FilePane::ShowEntryInfo() {

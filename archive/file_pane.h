@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class IEntryOpener {
   // Opens the file as a document, or activates the one open under that path; false when it
   // cannot be opened (the document reports why).
   virtual bool OpenDocumentFile(const std::string& path) = 0;
+  // Whether a document is open on that file.
+  virtual bool IsDocumentOpen(const std::string& path) const = 0;
 };
 
 // The pane's window.
@@ -75,6 +78,8 @@ class FilePane {
   // The open (open), extract and extract-all (all) commands. True when every entry taken was
   // written (and, for open, its document opened); a cancelled folder picker, an entry that
   // could not be extracted or a document that did not open make it false.
+  // Open never replaces a copy in TVLEditedFiles that differs from the entry without asking,
+  // nor one that an open document holds: that document is brought to the front with a notice.
   bool ExtractFiles(bool open, bool all);
 
   // Writes the selected entry's information into the info pane.
@@ -100,6 +105,9 @@ class FilePane {
 
  private:
   void SetCurSel(int item);
+  // The open command for one entry. Nothing when the entry could not be extracted (it is then
+  // counted as failed); otherwise whether a document was opened or activated.
+  std::optional<bool> OpenEntry(std::uint32_t index, const std::string& folder);
 
   CBigArchive m_archive;
   std::vector<FileListItem> m_items;

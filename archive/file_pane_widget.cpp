@@ -7,6 +7,8 @@
 #include "app/file_kind.h"
 #include "app/output_bar.h"
 #include "platform/command_bars.h"
+#include "platform/doc_strings.h"
+#include "platform/file_io.h"
 #include "platform/mdi_frame.h"
 #include "platform/resources.h"
 #include "res/command_ids.h"
@@ -61,6 +63,19 @@ int ApplicationEntryOpener::GetFileKind(const std::string& path) const {
 bool ApplicationEntryOpener::OpenDocumentFile(const std::string& path) {
   Application* app = Application::Instance();
   return app && app->OpenDocumentFile(path) != nullptr;
+}
+
+bool ApplicationEntryOpener::IsDocumentOpen(const std::string& path) const {
+  Application* app = Application::Instance();
+  if (!app) return false;
+  const std::string canonical = CanonicalDocumentPath(path);
+  for (const auto& t : app->Templates()) {
+    for (const Document* doc : t->GetDocuments()) {
+      const std::string& held = doc->GetPathName();
+      if (!held.empty() && (held == canonical || SameFile(held, path))) return true;
+    }
+  }
+  return false;
 }
 
 CResFileViewBar::CResFileViewBar(QWidget* parent)

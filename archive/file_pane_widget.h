@@ -30,6 +30,7 @@ class ApplicationEntryOpener : public IEntryOpener {
  public:
   int GetFileKind(const std::string& path) const override;
   bool OpenDocumentFile(const std::string& path) override;
+  bool IsDocumentOpen(const std::string& path) const override;
 };
 
 class CResFileViewBar : public DockPane,

@@ -2,6 +2,7 @@
 // and the pane's window; and a program folder of its own, with archives built in the test.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,8 +42,13 @@ struct RecordingOpener : tvl::IEntryOpener {
     opened.push_back(path);
     return succeed;
   }
+  bool IsDocumentOpen(const std::string& path) const override {
+    return std::find(held.begin(), held.end(), path) != held.end();
+  }
   std::vector<std::string> opened;
   bool succeed = true;
+  // The files on which a document is open.
+  std::vector<std::string> held;
 };
 
 struct RecordingView : tvl::IFilePaneView {

@@ -1,15 +1,18 @@
 #include "archive/file_pane.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <filesystem>
 
+#include "platform/message_box.h"
 #include "platform/resources.h"
 #include "tests/archive/file_pane_fixture.h"
 #include "tests/common/samples.h"
+#include "tests/common/unprivileged.h"
 
 using tvl::ExtractError;
 using tvl::FileListItem;
@@ -422,6 +425,116 @@ TEST(FilePaneOpen, AFailedExtractionOpensNothingAndAFailedOpenIsReported) {
   EXPECT_FALSE(f.pane.ExtractFiles(true, false));
   EXPECT_EQ(f.opener.opened.size(), 1u);
   EXPECT_TRUE(fs::exists(f.EditedFiles() / "ok/good.csf"));
+}
+
+// A copy of the entry is already in TVLEditedFiles, or a document is open on it: the user's
+// copy is never replaced without asking, and never under an open document.
+TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
+  enum class Box { None, Notice, Question };
+  const struct Case {
+    const char* what;
+    const char* copy;  // what is on disk before, or nullptr for no file
+    bool held;         // a document is open on the copy
+    tvl::MbAnswer answer;
+    Box box;
+    const char* after;  // what is on disk after, or nullptr for no file
+    bool opened;
+  } cases[] = {
+      {"no copy yet", nullptr, false, tvl::MbAnswer::Yes, Box::None, "CSF data", true},
+      {"the same copy", "CSF data", false, tvl::MbAnswer::Yes, Box::None, "CSF data", true},
+      {"an edited copy, replaced", "edited", false, tvl::MbAnswer::Yes, Box::Question, "CSF data",
+       true},
+      {"an edited copy, kept", "edited", false, tvl::MbAnswer::No, Box::Question, "edited", true},
+      {"an edited copy, cancelled", "edited", false, tvl::MbAnswer::Cancel, Box::Question,
+       "edited", false},
+      {"an open document on the same copy", "CSF data", true, tvl::MbAnswer::Yes, Box::None,
+       "CSF data", true},
+      {"an open document on an edited copy", "edited", true, tvl::MbAnswer::Yes, Box::Notice,
+       "edited", true},
+      {"an open document whose file is gone", nullptr, true, tvl::MbAnswer::Yes, Box::Notice,
+       nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaneFixture f;
+    tvl::RecordingMessageBoxes boxes;
+    tvl::ScopedMessageBoxService scope(&boxes);
+    boxes.script.push_back(c.answer);
+    const fs::path target = f.EditedFiles() / "data/lang/english.csf";
+    fs::create_directories(target.parent_path());
+    if (c.copy) tvltest::WriteText(target.string(), c.copy);
+    struct stat before {};
+    ::stat(target.c_str(), &before);
+    if (c.held) f.opener.held.push_back(target.string());
+    ASSERT_TRUE(f.pane.LoadBigFile(f.Archive("game.big", ThreeEntries())));
+
+    EXPECT_EQ(f.pane.ExtractFiles(true, false), c.opened);
+    EXPECT_EQ(fs::exists(target), c.after != nullptr);
+    if (c.after) EXPECT_EQ(tvltest::ReadText(target.string()), c.after);
+    if (c.copy && c.after && std::string(c.copy) == c.after) {
+      struct stat after {};
+      ::stat(target.c_str(), &after);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the copy is not written again";
+    }
+    EXPECT_EQ(f.opener.opened, c.opened ? std::vector<std::string>{target.string()}
+                                        : std::vector<std::string>{});
+    switch (c.box) {
+      case Box::None:
+        EXPECT_TRUE(boxes.shown.empty());
+        break;
+      case Box::Notice:
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0],
+                  (tvl::MessageBoxRequest{
+                      "“data\\lang\\english.csf”已经打开，窗口中是之前提取的副本。", "错误",
+                      tvl::MbIcon::Information, tvl::MbButtons::Ok}));
+        break;
+      case Box::Question:
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text,
+                  "TVLEditedFiles 中已有“data\\lang\\english.csf”的副本，与压缩包中的不同。"
+                  "是否用压缩包中的项目替换它？");
+        EXPECT_EQ(boxes.shown[0].buttons, tvl::MbButtons::YesNoCancel);
+        EXPECT_EQ(boxes.shown[0].icon, tvl::MbIcon::Question);
+        break;
+    }
+    EXPECT_TRUE(f.pane.LastExtractResult().failed.empty());
+  }
+}
+
+TEST(FilePaneOpen, AReadOnlyCopyThatMayNotBeReplacedCountsAsFailed) {
+  PaneFixture f;
+  tvl::RecordingMessageBoxes boxes;
+  tvl::ScopedMessageBoxService scope(&boxes);
+  ::chmod(f.dir.path.c_str(), 0755);
+  fs::create_directories(f.EditedFiles());
+  ::chmod(f.program.c_str(), 0777);
+  ::chmod(f.EditedFiles().c_str(), 0777);
+  const fs::path target = f.EditedFiles() / "readme.txt";
+  tvltest::WriteText(target.string(), "kept");
+  ASSERT_EQ(::chown(target.c_str(), tvltest::OrdinaryUid(), tvltest::OrdinaryGid()), 0);
+  ::chmod(target.c_str(), 0444);
+  const std::string archive = f.Archive("game.big", ThreeEntries());
+  ::chmod(archive.c_str(), 0644);
+  const auto outcome = tvltest::AsOrdinaryUser([&] {
+    if (!f.pane.LoadBigFile(archive)) return std::string("not loaded");
+    f.pane.OnSelChange(2);  // readme.txt
+    const bool opened = f.pane.ExtractFiles(true, false);  // Yes: replace it
+    std::string out = std::string(opened ? "opened" : "not opened") + " failed " +
+                      std::to_string(f.pane.LastExtractResult().failed.size()) + " opens " +
+                      std::to_string(f.opener.opened.size()) + " boxes " +
+                      std::to_string(boxes.shown.size());
+    // The extract command into the same folder: that entry fails, without a word.
+    f.browser.Choose(f.EditedFiles().string());
+    const bool extracted = f.pane.ExtractFiles(false, false);
+    return out + "; " + (extracted ? "extracted" : "not extracted") + " failed " +
+           std::to_string(f.pane.LastExtractResult().failed.size()) + " boxes " +
+           std::to_string(boxes.shown.size());
+  });
+  if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
+  // The question only, then nothing more.
+  EXPECT_EQ(*outcome, "not opened failed 1 opens 0 boxes 1; not extracted failed 1 boxes 1");
+  EXPECT_EQ(tvltest::ReadText(target.string()), "kept");
 }
 
 // ---- Real archives ----------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "tests/archive/file_pane_fixture.h"
+#include "tests/compare/editor_app_fixture.h"
+#include "tests/csf/csf_builder.h"
 #include "tests/platform/qt_test_app.h"
 
 using tvl::CResFileViewBar;
@@ -28,27 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void PutLe32(tvl::Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-// A string table with the one label GUI:OK whose value is "OK".
-tvl::Bytes SmallCsf() {
-  tvl::Bytes b;
-  auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
-  tag(" FSC");
-  for (std::uint32_t v : {3u, 1u, 1u, 0u, 0u}) PutLe32(b, v);  // version, labels, strings
-  tag(" LBL");
-  PutLe32(b, 1);
-  PutLe32(b, 6);
-  for (char c : std::string("GUI:OK")) b.push_back(static_cast<std::uint8_t>(c));
-  tag(" RTS");
-  PutLe32(b, 2);
-  for (char16_t u : std::u16string(u"OK")) {
-    b.push_back(static_cast<std::uint8_t>(~u & 0xFF));
-    b.push_back(static_cast<std::uint8_t>(~(u >> 8) & 0xFF));
-  }
-  return b;
+// A string table with the one label GUI:OK whose value is `value` (ASCII).
+tvl::Bytes SmallCsf(const std::string& value = "OK") {
+  return tvltest::CsfBuilder().Label("GUI:OK", 1).Ascii(value).Build();
 }
 
 std::vector<BigItem> Entries() {
@@ -188,69 +172,144 @@ TEST(FilePaneWidget, ARightClickInTheListShowsTheExtractionMenu) {
 
 // The main window hosts the pane: the archive commands reach it, and an opened entry becomes a
 // document of the application.
-TEST(FilePaneWidget, TheMainFrameHostsThePane) {
-  tvltest::TestApp();
-  tvltest::TempDir dir;
-  const fs::path program = dir.path / "program";
-  fs::create_directories(program / "TVLEditedFiles");
-  tvl::SetProgramLocation({program.string(), "TVLResEditor"});
-  tvl::RecordingMessageBoxes boxes;
-  tvl::ScopedMessageBoxService scopedBoxes(&boxes);
-  tvl::ScriptedFileDialogs dialogs;
-  tvl::ScopedFileDialogs scopedDialogs(&dialogs);
+// The whole program, whose main window hosts the pane; its program folder holds TVLEditedFiles.
+class HostedPane : public tvltest::EditorApp {
+ protected:
+  void SetUp() override {
+    fs::create_directories(program / "TVLEditedFiles");
+    EditorApp::SetUp();
+  }
 
+  fs::path program = dir.path;
+  tvl::ScriptedFileDialogs& dialogs = files;
+};
+
+TEST_F(HostedPane, TheMainFrameHostsThePane) {
   const tvl::Bytes csf = SmallCsf();
   const std::string archive =
       dir.Write("lang.big",
                 tvltest::BuildBig({{"data\\lang\\game.csf", csf}, {"art\\pic.tga", ToBytes("x")}}));
-  {
-    auto app = std::make_unique<tvl::CTVLResEditorApp>();
-    app->installDialogServices = false;
-    ASSERT_TRUE(app->InitInstance({}));
-    tvl::CMainFrame* main = app->MainFrame();
-    auto* pane = dynamic_cast<CResFileViewBar*>(main->FileBar());
-    ASSERT_NE(pane, nullptr);
-    EXPECT_FALSE(pane->isVisible());
-    tvl::CommandManager& commands = main->Commands();
-    EXPECT_TRUE(commands.Query(tvl::ID_OPEN_BIG).enabled);
-    EXPECT_FALSE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
-    EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
-    EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT_ALL).enabled);
+  auto* pane = dynamic_cast<CResFileViewBar*>(main->FileBar());
+  ASSERT_NE(pane, nullptr);
+  EXPECT_FALSE(pane->isVisible());
+  tvl::CommandManager& commands = main->Commands();
+  EXPECT_TRUE(commands.Query(tvl::ID_OPEN_BIG).enabled);
+  EXPECT_FALSE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
+  EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
+  EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT_ALL).enabled);
 
-    // A cancelled open dialog changes nothing.
+  // A cancelled open dialog changes nothing.
+  commands.Execute(tvl::ID_OPEN_BIG);
+  EXPECT_FALSE(pane->isVisible());
+  dialogs.answers.push_back(archive);
+  commands.Execute(tvl::ID_OPEN_BIG);
+  ASSERT_EQ(dialogs.requests.size(), 2u);
+  EXPECT_EQ(dialogs.requests[1].filter, "资源 BIG 文件 (*.BIG)|*.BIG||");
+  EXPECT_EQ(dialogs.requests[1].title, "打开文件");
+  EXPECT_TRUE(pane->isVisible());
+  EXPECT_EQ(pane->List()->count(), 2);
+  EXPECT_NE(main->InfoBar()->GetText().find("data\\lang\\game.csf"), std::string::npos);
+  EXPECT_TRUE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
+  EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
+  EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT_ALL).enabled);
+  EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT_TO_GAME).enabled);
+
+  commands.Execute(tvl::ID_BIG_OPEN_FILE);
+  const fs::path target = program / "TVLEditedFiles" / "data" / "lang" / "game.csf";
+  EXPECT_EQ(tvltest::ReadAll(target), csf);
+  std::vector<tvl::Document*> docs = app->CsfTemplate()->GetDocuments();
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_NE(dynamic_cast<tvl::CTVLResEditorDoc*>(docs[0]), nullptr);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // The texture is no file the editor opens.
+  pane->List()->setCurrentRow(1);
+  EXPECT_FALSE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
+  EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
+}
+
+// The value of GUI:OK in a table.
+std::string OkValue(const tvl::CTVLResEditorDoc& doc) {
+  for (const tvl::CResItem& item : doc.GetItems())
+    if (item.m_strName == "GUI:OK") return item.m_aValues.at(0);
+  return "(none)";
+}
+
+std::string OkValueOnDisk(const fs::path& path) {
+  tvl::CTVLResEditorDoc doc;
+  return doc.OnOpenDocument(path.string()) ? OkValue(doc) : "(unreadable)";
+}
+
+// Opening an entry again never loses the user's saved edits of its copy: the open document
+// is brought back with a notice, and a copy without a document is replaced only when the user
+// says so.
+TEST_F(HostedPane, OpeningAnEntryAgainKeepsTheUsersCopy) {
+  const std::string first =
+      dir.Write("first.big", tvltest::BuildBig({{"data\\lang\\game.csf", SmallCsf("OK")}}));
+  const std::string second =
+      dir.Write("second.big", tvltest::BuildBig({{"data\\lang\\game.csf", SmallCsf("Fine")}}));
+  const fs::path copy = program / "TVLEditedFiles" / "data" / "lang" / "game.csf";
+  const tvl::MessageBoxRequest notice{"“data\\lang\\game.csf”已经打开，窗口中是之前提取的副本。",
+                                      "错误", tvl::MbIcon::Information, tvl::MbButtons::Ok};
+  tvl::CommandManager& commands = main->Commands();
+  auto openArchive = [&](const std::string& path) {
+    dialogs.answers.push_back(path);
     commands.Execute(tvl::ID_OPEN_BIG);
-    EXPECT_FALSE(pane->isVisible());
-    dialogs.answers.push_back(archive);
-    commands.Execute(tvl::ID_OPEN_BIG);
-    ASSERT_EQ(dialogs.requests.size(), 2u);
-    EXPECT_EQ(dialogs.requests[1].filter, "资源 BIG 文件 (*.BIG)|*.BIG||");
-    EXPECT_EQ(dialogs.requests[1].title, "打开文件");
-    EXPECT_TRUE(pane->isVisible());
-    EXPECT_EQ(pane->List()->count(), 2);
-    EXPECT_NE(main->InfoBar()->GetText().find("data\\lang\\game.csf"), std::string::npos);
-    EXPECT_TRUE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
-    EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
-    EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT_ALL).enabled);
-    EXPECT_FALSE(commands.Query(tvl::ID_BIG_EXTRACT_TO_GAME).enabled);
+  };
+  auto tables = [&] { return app->CsfTemplate()->GetDocuments(); };
 
-    commands.Execute(tvl::ID_BIG_OPEN_FILE);
-    const fs::path target = program / "TVLEditedFiles" / "data" / "lang" / "game.csf";
-    EXPECT_EQ(tvltest::ReadAll(target), csf);
-    std::vector<tvl::Document*> docs = app->CsfTemplate()->GetDocuments();
-    ASSERT_EQ(docs.size(), 1u);
-    EXPECT_NE(dynamic_cast<tvl::CTVLResEditorDoc*>(docs[0]), nullptr);
-    EXPECT_TRUE(boxes.shown.empty());
+  openArchive(first);
+  commands.Execute(tvl::ID_BIG_OPEN_FILE);
+  ASSERT_EQ(tables().size(), 1u);
+  auto* doc = dynamic_cast<tvl::CTVLResEditorDoc*>(tables()[0]);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(OkValue(*doc), "OK");
+  tvl::CResItem edit;
+  for (const tvl::CResItem& item : doc->GetItems())
+    if (item.m_strName == "GUI:OK") edit = item;
+  edit.SetValue("Edited", 0);
+  edit.m_nOp = tvl::ITEM_MODIFY;
+  ASSERT_EQ(doc->ApplyItemOp(edit), 0);
+  ASSERT_TRUE(app->DoSave(*doc, false));
+  ASSERT_EQ(OkValueOnDisk(copy), "Edited");
+  EXPECT_TRUE(boxes.shown.empty());
 
-    // The texture is no file the editor opens.
-    pane->List()->setCurrentRow(1);
-    EXPECT_FALSE(commands.Query(tvl::ID_BIG_OPEN_FILE).enabled);
-    EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
+  // The same entry again: the window and the disk keep the edit.
+  commands.Execute(tvl::ID_BIG_OPEN_FILE);
+  ASSERT_EQ(tables().size(), 1u);
+  EXPECT_EQ(tables()[0], doc);
+  EXPECT_EQ(OkValue(*doc), "Edited");
+  EXPECT_EQ(OkValueOnDisk(copy), "Edited");
+  EXPECT_EQ(&main->MDIGetActive()->GetDocument(), doc);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0], notice);
 
-    main->close();
-    app->ExitInstance();
-  }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  tvl::SetProgramLocation({});
+  // The entry of the same name in another archive, while the copy is open: the notice.
+  openArchive(second);
+  commands.Execute(tvl::ID_BIG_OPEN_FILE);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1], notice);
+  EXPECT_EQ(OkValue(*doc), "Edited");
+  EXPECT_EQ(OkValueOnDisk(copy), "Edited");
+
+  // Closed, the copy is asked about: No opens the user's copy as it is.
+  app->CsfTemplate()->CloseDocument(*doc);
+  ASSERT_TRUE(tables().empty());
+  boxes.script = {tvl::MbAnswer::No};
+  commands.Execute(tvl::ID_BIG_OPEN_FILE);
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[2].buttons, tvl::MbButtons::YesNoCancel);
+  ASSERT_EQ(tables().size(), 1u);
+  EXPECT_EQ(OkValue(*dynamic_cast<tvl::CTVLResEditorDoc*>(tables()[0])), "Edited");
+
+  // Yes replaces it with the entry.
+  app->CsfTemplate()->CloseDocument(*tables()[0]);
+  boxes.script = {tvl::MbAnswer::Yes};
+  commands.Execute(tvl::ID_BIG_OPEN_FILE);
+  ASSERT_EQ(boxes.shown.size(), 4u);
+  ASSERT_EQ(tables().size(), 1u);
+  EXPECT_EQ(OkValue(*dynamic_cast<tvl::CTVLResEditorDoc*>(tables()[0])), "Fine");
+  EXPECT_EQ(tvltest::ReadAll(copy), SmallCsf("Fine"));
 }
 
 }  // namespace

@@ -313,8 +313,8 @@ TEST(GnrlDocument, OpenFailureKeepsTheDocumentAsItWas) {
   EXPECT_FALSE(f.doc.OnOpenDocument(f.dir.File("missing/Language.ini")));
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0].caption, LoadResString(IDS_APP_NAME));
-  EXPECT_EQ(f.boxes.shown[0].text.rfind("无法读取该文件。\n", 0), 0u);
-  EXPECT_NE(f.boxes.shown[0].text.find("missing/Language.ini"), std::string::npos);
+  EXPECT_EQ(f.boxes.shown[0].text,
+            "无法读取文件“" + f.dir.File("missing/Language.ini") + "”：文件或文件夹不存在");
   EXPECT_EQ(f.doc.GetItems().size(), 1u);
   EXPECT_EQ(f.doc.GetKind(), kGnrlLanguage);
 }
@@ -332,7 +332,8 @@ TEST(GnrlDocument, SaveReplacesTheFileThroughARename) {
 
   EXPECT_FALSE(f.doc.OnSaveDocument(f.dir.File("missing/Language.ini")));
   ASSERT_EQ(f.boxes.shown.size(), 1u);
-  EXPECT_EQ(f.boxes.shown[0].text.rfind("无法保存该文件，原文件未被改动。\n", 0), 0u);
+  EXPECT_EQ(f.boxes.shown[0].text, "无法保存文件“" + f.dir.File("missing/Language.ini") +
+                                       "”：文件或文件夹不存在\n原文件未被改动。");
   EXPECT_FALSE(f.doc.IsModified());
 }
 

@@ -173,7 +173,11 @@ TEST(TextDocument, ReadAndWriteFailuresAreReported) {
   f.doc.SetText("x");
   EXPECT_FALSE(f.doc.OnSaveDocument(f.dir.File("no/such/folder.txt")));
   ASSERT_EQ(f.boxes.shown.size(), 2u);
-  EXPECT_EQ(f.boxes.shown[1].text.rfind("无法保存该文件，原文件未被改动。\n", 0), 0u);
+  // The path once, then the reason in Chinese.
+  EXPECT_EQ(f.boxes.shown[0].text,
+            "无法读取文件“" + f.dir.File("missing.txt") + "”：文件或文件夹不存在");
+  EXPECT_EQ(f.boxes.shown[1].text, "无法保存文件“" + f.dir.File("no/such/folder.txt") +
+                                       "”：文件或文件夹不存在\n原文件未被改动。");
   EXPECT_TRUE(f.doc.IsModified());
 }
 

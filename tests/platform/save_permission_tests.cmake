@@ -1,0 +1,4 @@
+# Every writer of the program against files its user may not write.
+tvl_core_test(save_permission_tests
+  SOURCES tests/platform/save_permission_test.cpp
+  MODULES csf inidoc compare archive profile)
