@@ -21,6 +21,7 @@
 #include "platform/look_style.h"
 #include "platform/profile.h"
 #include "res/command_ids.h"
+#include "settings/code_page.h"
 #include "settings/kit_settings.h"
 
 namespace tvl {
@@ -99,6 +100,7 @@ bool CTVLResEditorApp::InitInstance(const QStringList& args) {
   // and the recent-file list it keeps.
   AppProfile().SetPath(ProfilePath());
   m_recentFiles.ReadList(AppProfile());
+  ApplyLegacyCodePageSetting(AppProfile());
   SetSubmenuDelay(LoadMenuShowDelay());
 
   RegisterTemplates();

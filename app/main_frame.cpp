@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
@@ -13,6 +12,7 @@
 #include "app/string_table_frame.h"
 #include "app/window_layout.h"
 #include "compare/compare_dialog.h"
+#include "inidoc/inplace_edit_widget.h"
 #include "archive/file_pane_widget.h"
 #include "platform/command_bars.h"
 #include "platform/dock_pane.h"
@@ -29,12 +29,6 @@ namespace tvl {
 namespace {
 
 QString Text(unsigned id) { return QString::fromStdString(LoadResString(id)); }
-
-std::vector<std::string> FontFamilies() {
-  std::vector<std::string> out;
-  for (const QString& family : QFontDatabase::families()) out.push_back(family.toStdString());
-  return out;
-}
 
 }  // namespace
 
@@ -148,7 +142,7 @@ void CMainFrame::OnToolbarReset(QToolBar* bar, unsigned resourceId) {
     cm.RegisterControl(IDC_FIND_BOX, find);
   } else if (resourceId == IDR_FONT_TOOLBAR) {
     auto* fonts = new ToolbarComboBox(IDC_FONT_NAME_BOX, false, 150, bar);
-    fonts->AddItems(FontFamilies());
+    fonts->AddItems(InstalledFontNames());
     fonts->setCurrentIndex(-1);  // nothing chosen until a setting is shown
     cm.ReplaceToolbarButton(bar, ID_FONT_NAME, fonts);
     cm.RegisterControl(IDC_FONT_NAME_BOX, fonts);
@@ -304,7 +298,10 @@ void CMainFrame::FillFontCombo() {
   if (m_bFontsFilled) return;
   ToolbarComboBox* box = FindToolbarComboButton(IDC_FONT_NAME_BOX);
   if (!box) return;
-  box->AddItems(FontFamilies());
+  // Filling a list that had nothing selected selects nothing.
+  const bool none = box->currentIndex() < 0;
+  box->AddItems(InstalledFontNames());
+  if (none) box->setCurrentIndex(-1);
   m_bFontsFilled = true;
 }
 

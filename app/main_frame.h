@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 #include "app/main_frame_services.h"
 #include "editor/editor_host.h"
 #include "platform/mdi_frame.h"

@@ -4,7 +4,7 @@
 // list of 5,000 rows.
 #include <benchmark/benchmark.h>
 
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 #include "csf/resource_doc.h"
 #include "editor/find_engine.h"
 #include "editor/item_name.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 
 namespace tvl {
 

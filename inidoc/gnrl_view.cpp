@@ -32,6 +32,7 @@ class QtToolbarCombo : public IToolbarCombo {
   }
   std::string WindowText() const override { return box->GetText(); }
   void SelectText(const std::string& text) override { box->SelectItem(text); }
+  void ShowText(const std::string& text) override { ShowFontName(*box, text); }
 };
 
 class QtToolbarEdit : public IToolbarEdit {
@@ -254,6 +255,10 @@ void CTVLResGNRLView::ShowInPlaceEditor(const std::string* text) {
 }
 
 void CTVLResGNRLView::SelectComboEntry(const std::string& text) {
+  if (m_logic.EditCol() == CTVLResGNRLDoc::kColFont) {
+    ShowFontName(*m_wndCombo, text);
+    return;
+  }
   const int i = FindComboEntry(m_wndCombo->Entries(), text);
   if (i >= 0) m_wndCombo->setCurrentIndex(i);
 }

@@ -211,7 +211,13 @@ void GnrlViewLogic::SyncFontToolbar(int col, bool all) {
       case CTVLResGNRLDoc::kColFont:
       case CTVLResGNRLDoc::kColPoint: {
         const unsigned id = c == CTVLResGNRLDoc::kColFont ? IDC_FONT_NAME_BOX : IDC_FONT_SIZE_BOX;
-        if (IToolbarCombo* box = toolbar_ ? toolbar_->FindCombo(id) : nullptr) box->SelectText(cell);
+        IToolbarCombo* box = toolbar_ ? toolbar_->FindCombo(id) : nullptr;
+        if (!box) break;
+        if (c == CTVLResGNRLDoc::kColFont && !IsNotAvailable(row, c)) {
+          box->ShowText(cell);
+        } else {
+          box->SelectText(cell);
+        }
         break;
       }
       case CTVLResGNRLDoc::kColStyle:

@@ -52,6 +52,9 @@ class IToolbarCombo {
   virtual std::string WindowText() const = 0;
   // Selects the first entry equal to `text`, case ignored; nothing changes when none is.
   virtual void SelectText(const std::string& text) = 0;
+  // A font named in the file: selects its entry, or, for a font that is not installed, selects
+  // none and shows the name as written.
+  virtual void ShowText(const std::string& text) { SelectText(text); }
 };
 
 // The value box 1049 of the font toolbar.

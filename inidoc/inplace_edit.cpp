@@ -1,6 +1,11 @@
 #include "inidoc/inplace_edit.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "inidoc/gnrl_document.h"
+#include "inidoc/gnrl_view_logic.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -28,6 +33,33 @@ std::optional<ComboList> ComboRefill(int col, int count) {
 std::vector<std::string> ComboEntries(ComboList list, const std::vector<std::string>& fonts) {
   if (list == ComboList::Fonts) return fonts;
   return {LoadResString(IDS_STYLE_REGULAR), LoadResString(IDS_STYLE_BOLD)};
+}
+
+std::vector<std::string> PlainFontFamilies(const std::vector<std::string>& families) {
+  static constexpr std::string_view kGenericAliases[] = {
+      "sans serif", "sans-serif", "sans", "serif", "monospace", "mono", "cursive", "fantasy",
+      "system-ui", "system ui", "emoji", "math", "fangsong", "ui-sans-serif", "ui-serif",
+      "ui-monospace", "ui-rounded"};
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  for (std::string name : families) {
+    // A family that several foundries make carries the foundry: "Family [Foundry]".
+    if (!name.empty() && name.back() == ']') {
+      const std::size_t open = name.rfind(" [");
+      if (open != std::string::npos) name.erase(open);
+    }
+    name = std::string(TrimSpace(name));
+    if (name.empty()) continue;
+    const std::string folded = FoldCase(name);
+    if (std::find(std::begin(kGenericAliases), std::end(kGenericAliases), folded) !=
+        std::end(kGenericAliases))
+      continue;
+    if (seen.insert(folded).second) out.push_back(std::move(name));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+    return CompareNoCase(a, b) < 0;
+  });
+  return out;
 }
 
 int FindComboEntry(const std::vector<std::string>& entries, std::string_view text) {

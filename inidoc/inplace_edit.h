@@ -27,6 +27,12 @@ std::optional<ComboList> ComboRefill(int col, int count);
 // The entries of a list: the font names in their order, or "标准" then "加粗".
 std::vector<std::string> ComboEntries(ComboList list, const std::vector<std::string>& fonts);
 
+// The font lists of the font toolbar's box and the in-place combo, from the font families the
+// system reports: plain family names ("Nimbus Sans [urw]" becomes "Nimbus Sans"), once each (case
+// ignored), without the generic aliases ("Sans Serif", "Monospace" ...), which no game can use,
+// sorted (case ignored).
+std::vector<std::string> PlainFontFamilies(const std::vector<std::string>& families);
+
 // The index of the first entry equal to `text`, case ignored; -1 when none is.
 int FindComboEntry(const std::vector<std::string>& entries, std::string_view text);
 

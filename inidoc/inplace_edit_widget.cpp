@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 
+#include "platform/text.h"
+
 namespace tvl {
 namespace {
 
@@ -15,6 +17,26 @@ bool IsEnterOrEscape(const QKeyEvent* key) {
 
 }  // namespace
 
+std::vector<std::string> InstalledFontNames() {
+  std::vector<std::string> families;
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isPrivateFamily(family)) families.push_back(family.toStdString());
+  }
+  return PlainFontFamilies(families);
+}
+
+void ShowFontName(QComboBox& combo, const std::string& name) {
+  const QString text = QString::fromStdString(name);
+  for (int i = 0; i < combo.count(); ++i) {
+    if (EqualNoCase(combo.itemText(i).toStdString(), name)) {
+      combo.setCurrentIndex(i);
+      return;
+    }
+  }
+  combo.setCurrentIndex(-1);
+  combo.setPlaceholderText(text);
+}
+
 // ---- The combo ---------------------------------------------------------------------------------
 
 CInPlaceComboBox::CInPlaceComboBox(QWidget* parent) : QComboBox(parent) {
@@ -23,9 +45,8 @@ CInPlaceComboBox::CInPlaceComboBox(QWidget* parent) : QComboBox(parent) {
   setInsertPolicy(QComboBox::NoInsert);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMaxVisibleItems(20);
-  // The same fonts as the font toolbar's box, in the order the font database gives them.
-  for (const QString& family : QFontDatabase::families())
-    fontNames_.push_back(family.toStdString());
+  // The same fonts as the font toolbar's box.
+  fontNames_ = InstalledFontNames();
 }
 
 void CInPlaceComboBox::FillItems(bool fonts) {
@@ -33,6 +54,9 @@ void CInPlaceComboBox::FillItems(bool fonts) {
   for (const std::string& entry :
        ComboEntries(fonts ? ComboList::Fonts : ComboList::Styles, fontNames_))
     addItem(QString::fromStdString(entry));
+  // A refilled list has nothing selected (an empty placeholder would select the first entry).
+  setPlaceholderText(QString());
+  setCurrentIndex(-1);
 }
 
 std::vector<std::string> CInPlaceComboBox::Entries() const {

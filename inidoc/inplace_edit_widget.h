@@ -11,7 +11,17 @@
 
 #include "inidoc/inplace_edit.h"
 
+class QComboBox;
+
 namespace tvl {
+
+// The installed fonts as the font lists show them (PlainFontFamilies): one function for the font
+// toolbar's box 1047 and the in-place combo.
+std::vector<std::string> InstalledFontNames();
+
+// Shows a font named in the file: selects its entry, or, for a font that is not installed,
+// selects none and shows the name as written, so that it is kept unless the user picks another.
+void ShowFontName(QComboBox& combo, const std::string& name);
 
 class CInPlaceComboBox : public QComboBox {
   Q_OBJECT

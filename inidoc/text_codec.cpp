@@ -13,35 +13,36 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// A byte of a legacy file that starts no character travels through the text as U+EF00 + byte.
-constexpr char32_t kEscapeBase = 0xEF00;
+// A byte that starts no character travels through the text as a lone low surrogate, U+DC00 +
+// byte (in the generalised UTF-8 form ED B0 80 .. ED B3 BF). Decoded UTF-8 and
+// code-page text never holds a surrogate, so a carrier cannot be mistaken for a character the
+// file really holds; only UTF-16 files hold lone surrogates of their own, and they need no carrier.
+constexpr char32_t kCarrierBase = 0xDC00;
 
-bool IsEscape(std::string_view text, std::size_t i) {
-  // U+EF80..U+EFFF is EE BE 80 .. EE BF BF.
-  return text.size() - i >= 3 && static_cast<unsigned char>(text[i]) == 0xEE &&
-         (static_cast<unsigned char>(text[i + 1]) & 0xFE) == 0xBE &&
+bool IsCarrier(std::string_view text, std::size_t i) {
+  return text.size() - i >= 3 && static_cast<unsigned char>(text[i]) == 0xED &&
+         (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0xB0 &&
          (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80;
 }
 
-unsigned char EscapedByte(std::string_view text, std::size_t i) {
-  const char32_t cp = ((static_cast<unsigned char>(text[i]) & 0x0F) << 12) |
-                      ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
-                      (static_cast<unsigned char>(text[i + 2]) & 0x3F);
-  return static_cast<unsigned char>(cp - kEscapeBase);
+unsigned char CarriedByte(std::string_view text, std::size_t i) {
+  return static_cast<unsigned char>(((static_cast<unsigned char>(text[i + 1]) & 0x03) << 6) |
+                                    (static_cast<unsigned char>(text[i + 2]) & 0x3F));
 }
 
-void AppendEscape(std::string& out, unsigned char byte) {
-  const char32_t cp = kEscapeBase + byte;
-  out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-  out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-  out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-}
+void AppendCarrier(std::string& out, unsigned char byte) { AppendUtf8(out, kCarrierBase + byte); }
 
 // The length of the UTF-8 character at `i` (1 for a stray byte).
 std::size_t CharLength(std::string_view text, std::size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
   std::size_t len = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
   return std::min(len, text.size() - i);
+}
+
+// A surrogate code point (lone, in the generalised form) at `i`.
+bool IsSurrogate(std::string_view text, std::size_t i) {
+  char32_t cp;
+  return DecodeUtf8Char(text, i, cp) == 3 && cp >= 0xD800 && cp <= 0xDFFF;
 }
 
 class Iconv {
@@ -79,61 +80,121 @@ class Iconv {
     return in.size() - srcLeft;
   }
 
+  // Converts exactly `in`, all of it and exactly, or nothing.
+  bool Whole(std::string_view in, std::string& out) {
+    out.clear();
+    bool approximated = false;
+    return Run(in, out, approximated) == in.size() && !approximated;
+  }
+
  private:
   iconv_t cd_;
 };
 
 std::string LegacyName() { return "CP" + std::to_string(LegacyCodePage()); }
 
+// Legacy bytes, one character at a time: a character is taken only when it is one code point
+// that encodes back to the very same bytes. Code page 950 gives ten characters for two byte pairs
+// each (F9F9 and A2A4 both give U+2550); the pair that would not come back travels as carriers.
 std::string DecodeLegacy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3 / 2);
-  Iconv cd("UTF-8", LegacyName());
-  bool approximated = false;
+  Iconv decoder("UTF-8", LegacyName());
+  Iconv encoder(LegacyName(), "UTF-8");
+  std::string ch, back;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    if (cd.ok()) i += cd.Run(bytes.substr(i), out, approximated);
-    if (i >= bytes.size()) break;
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));  // only without a converter
-    } else {
-      AppendEscape(out, b);
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
     }
-    ++i;
+    std::size_t taken = 0;
+    if (decoder.ok() && encoder.ok()) {
+      for (std::size_t len : {std::size_t{2}, std::size_t{1}}) {
+        if (len > bytes.size() - i) continue;
+        const std::string_view one = bytes.substr(i, len);
+        char32_t cp;
+        if (!decoder.Whole(one, ch) || DecodeUtf8Char(ch, 0, cp) != ch.size()) continue;
+        if (encoder.Whole(ch, back) && back == one) {
+          out += ch;
+        } else {
+          // A character that encodes back to other bytes: both its bytes are carried, so that
+          // the trail byte is not read as the start of the next character.
+          for (char b : one) AppendCarrier(out, static_cast<unsigned char>(b));
+        }
+        taken = len;
+        break;
+      }
+    }
+    if (taken == 0) {
+      AppendCarrier(out, b);
+      taken = 1;
+    }
+    i += taken;
   }
   return out;
 }
 
-bool EncodeLegacy(std::string_view text, std::string& out, std::string* badChar) {
-  Iconv cd(LegacyName(), "UTF-8");
-  bool approximated = false;
+// UTF-8 as the file holds it: every byte that is not part of a character travels as a carrier.
+std::string DecodeUtf8Lenient(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t len = CharLength(bytes, i);
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80 && !IsValidUtf8(bytes.substr(i, len)))
+      len = 0;
+    if (len == 0) {
+      AppendCarrier(out, static_cast<unsigned char>(bytes[i]));
+      ++i;
+    } else {
+      out.append(bytes.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
+}
+
+// Text to UTF-8 or legacy bytes: carriers become their bytes; a surrogate that is no carrier
+// cannot be written, nor (legacy) a character the code page lacks.
+bool EncodeBytes(std::string_view text, bool legacy, std::string& out, std::string* badChar) {
+  Iconv cd(legacy ? LegacyName() : "UTF-8", "UTF-8");
   std::size_t i = 0;
+  const auto refuse = [&](std::size_t at) {
+    if (badChar) badChar->assign(text.substr(at, CharLength(text, at)));
+    return false;
+  };
   while (i < text.size()) {
-    // The run up to the next escaped byte goes through the converter.
+    // The run up to the next surrogate goes through as it is, or through the converter.
     std::size_t end = i;
-    while (end < text.size() && !IsEscape(text, end)) ++end;
-    std::size_t done = i;
+    while (end < text.size() && !IsSurrogate(text, end)) ++end;
     if (end > i) {
-      if (cd.ok()) {
-        done = i + cd.Run(text.substr(i, end - i), out, approximated);
+      const std::string_view run = text.substr(i, end - i);
+      if (!legacy) {
+        out.append(run);
+      } else if (cd.ok()) {
+        bool approximated = false;
+        const std::size_t done = cd.Run(run, out, approximated);
+        if (done < run.size()) return refuse(i + done);
+        if (approximated) {
+          if (badChar) badChar->clear();
+          return false;
+        }
       } else {
         // Without a converter only ASCII can be written.
-        while (done < end && static_cast<unsigned char>(text[done]) < 0x80)
-          out.push_back(text[done++]);
-      }
-      if (done < end || approximated) {
-        if (badChar)
-          badChar->assign(done < end ? text.substr(done, CharLength(text, done))
-                                     : std::string_view());
-        return false;
+        for (std::size_t k = 0; k < run.size(); ++k) {
+          if (static_cast<unsigned char>(run[k]) >= 0x80) return refuse(i + k);
+          out.push_back(run[k]);
+        }
       }
     }
-    if (done < text.size() && IsEscape(text, done)) {
-      out.push_back(static_cast<char>(EscapedByte(text, done)));
-      done += 3;
+    if (end < text.size()) {
+      if (!IsCarrier(text, end)) return refuse(end);
+      out.push_back(static_cast<char>(CarriedByte(text, end)));
+      end += 3;
     }
-    i = done;
+    i = end;
   }
   return true;
 }
@@ -202,7 +263,7 @@ std::string DecodeTextFile(ByteSpan bytes, TextFileForm& form) {
   std::string text;
   if (raw.substr(0, 3) == kUtf8Bom) {
     form.encoding = TextEncoding::Utf8Bom;
-    text.assign(raw.substr(3));
+    text = DecodeUtf8Lenient(raw.substr(3));
   } else if (bytes.size() % 2 == 0 && bytes.size() >= 2 &&
              ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
     const bool le = bytes[0] == 0xFF;
@@ -242,22 +303,22 @@ bool EncodeTextFile(std::string_view text, const TextFileForm& form, Bytes& out,
       lines.push_back(text[i]);
     }
   }
+  std::string bytes;
   switch (form.encoding) {
     case TextEncoding::Utf8Bom:
       out.assign(kUtf8Bom.begin(), kUtf8Bom.end());
       [[fallthrough]];
     case TextEncoding::Utf8:
-      out.insert(out.end(), lines.begin(), lines.end());
+      if (!EncodeBytes(lines, false, bytes, badChar)) return false;
+      out.insert(out.end(), bytes.begin(), bytes.end());
       return true;
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be:
       return EncodeUtf16(lines, form.encoding == TextEncoding::Utf16Le, out, badChar);
-    case TextEncoding::Legacy: {
-      std::string legacy;
-      if (!EncodeLegacy(lines, legacy, badChar)) return false;
-      out.assign(legacy.begin(), legacy.end());
+    case TextEncoding::Legacy:
+      if (!EncodeBytes(lines, true, bytes, badChar)) return false;
+      out.assign(bytes.begin(), bytes.end());
       return true;
-    }
   }
   return false;
 }

@@ -19,12 +19,16 @@ struct TextFileForm {
 
 // Decodes a file's bytes. A byte-order mark (UTF-8, UTF-16 LE or BE) names the encoding; else
 // the bytes are UTF-8 when they are valid UTF-8 and not plain ASCII; else they are in the legacy
-// code page, where a byte that starts no character is kept as one of the code points U+EF80 to
-// U+EFFF, so that it is written back as it was. A file without line ends takes "\r\n".
+// code page. In UTF-8 (with its mark or without) and in the code page, a byte that is no part of
+// a character, or of one that would not encode back to the same bytes, is carried as the lone
+// surrogate U+DC00 + byte, so that it is written back as it was; no character decoded from a
+// file is a surrogate, so a carrier is never confused with one. A file without line ends takes
+// "\r\n".
 std::string DecodeTextFile(ByteSpan bytes, TextFileForm& form);
 
-// Encodes text in the given form, "\n" (or "\r\n") becoming the form's line end. False when the
-// encoding cannot hold a character of the text; `badChar` then names it (UTF-8).
+// Encodes text in the given form, "\n" (or "\r\n") becoming the form's line end, each carrier
+// its byte. False when the encoding cannot hold a character of the text (in UTF-8 and the code
+// page: a surrogate that is no carrier); `badChar` then names it (UTF-8).
 bool EncodeTextFile(std::string_view text, const TextFileForm& form, Bytes& out,
                     std::string* badChar = nullptr);
 

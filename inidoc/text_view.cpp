@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -32,6 +33,18 @@ std::u16string_view Units(const QString& s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
 }
 
+// The character format of a stand-in (text_view_logic.h): its symbol and the units it carries.
+constexpr int kStandInSymbol = QTextFormat::UserProperty + 1;
+constexpr int kStandInKept = QTextFormat::UserProperty + 2;
+
+QTextCharFormat StandInFormat(const EditPiece& piece, const QPalette& palette) {
+  QTextCharFormat format;
+  format.setProperty(kStandInSymbol, QString(QChar(piece.symbol)));
+  format.setProperty(kStandInKept, ToQString(std::u16string_view(piece.kept)));
+  format.setForeground(palette.color(QPalette::Disabled, QPalette::Text));
+  return format;
+}
+
 }  // namespace
 
 CTVLResTextView::CTVLResTextView(QWidget* parent) : QPlainTextEdit(parent) {
@@ -40,6 +53,11 @@ CTVLResTextView::CTVLResTextView(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
   connect(this, &QPlainTextEdit::textChanged, this, [this] { OnTextChanged(); });
+  // What the user types or pastes next to a stand-in is plain text, never another stand-in.
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (textCursor().charFormat().hasProperty(kStandInSymbol))
+      setCurrentCharFormat(QTextCharFormat());
+  });
   RegisterCommands();
 }
 
@@ -56,7 +74,20 @@ void CTVLResTextView::OnInitialUpdate() {
 
 void CTVLResTextView::ShowText(const std::string& docText) {
   loading_ = true;
-  setPlainText(ToQString(ToEditText(docText, form_)));
+  const CTVLResTextDoc* doc = GetTextDocument();
+  const bool legacy = doc && doc->GetForm().encoding == TextEncoding::Legacy;
+  setPlainText(QString());
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  for (const EditPiece& piece : ToEditPieces(docText, legacy)) {
+    cursor.insertText(ToQString(std::u16string_view(piece.shown)),
+                      piece.symbol ? StandInFormat(piece, palette()) : QTextCharFormat());
+  }
+  cursor.endEditBlock();
+  // Loading is no step the user can undo.
+  document()->clearUndoRedoStacks();
+  setCurrentCharFormat(QTextCharFormat());
+  moveCursor(QTextCursor::Start);
   document()->setModified(false);
   loading_ = false;
 }
@@ -80,7 +111,29 @@ std::u16string CTVLResTextView::EditText() const {
 }
 
 std::string CTVLResTextView::DocumentText() const {
-  return FromEditText(Utf16ToUtf8(EditText()), form_);
+  std::vector<EditPiece> pieces;
+  const auto plain = [&](std::u16string_view units) {
+    if (pieces.empty() || pieces.back().symbol != 0) pieces.push_back({});
+    pieces.back().shown += units;
+  };
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    if (block != document()->begin()) plain(u"\n");
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const QString text = fragment.text();
+      const QTextCharFormat format = fragment.charFormat();
+      const QString symbol = format.property(kStandInSymbol).toString();
+      if (symbol.size() != 1) {
+        plain(Units(text));
+        continue;
+      }
+      const QString kept = format.property(kStandInKept).toString();
+      pieces.push_back({std::u16string(Units(text)), static_cast<char16_t>(symbol[0].unicode()),
+                        std::u16string(Units(kept))});
+    }
+  }
+  return FromEditPieces(pieces);
 }
 
 void CTVLResTextView::OnTextChanged() {

@@ -57,7 +57,6 @@ class CTVLResTextView : public QPlainTextEdit, public View {
   void ShowText(const std::string& docText);
 
   CMainFrame* m_pMainFrame = nullptr;
-  EditTextForm form_;
   bool loading_ = false;
   bool notifying_ = false;
 };

@@ -10,8 +10,6 @@
 namespace tvl {
 namespace {
 
-constexpr std::string_view kCrSymbol = "\xE2\x90\x8D";  // U+240D
-
 char16_t FoldUnit(char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
 
 bool EqualAt(std::u16string_view text, std::size_t pos, std::u16string_view find,
@@ -109,36 +107,72 @@ void ShowTextNotFound(const std::string& find) {
               MbIcon::Information);
 }
 
-std::string ToEditText(std::string_view docText, EditTextForm& form) {
-  form.crSymbols = docText.find(kCrSymbol) == std::string_view::npos;
-  if (!form.crSymbols || docText.find('\r') == std::string_view::npos) return std::string(docText);
-  std::string out;
-  out.reserve(docText.size() + 16);
-  for (std::size_t i = 0; i < docText.size(); ++i) {
-    // The document keeps "\n" for every CR LF, so any CR left is a lone one.
-    if (docText[i] == '\r') {
-      out += kCrSymbol;
+std::vector<EditPiece> ToEditPieces(std::string_view docText, bool legacyPairs) {
+  std::u16string units;
+  if (!Utf8ToUtf16(docText, units)) {
+    // Text from the document is always UTF-8 or its generalised form; show what decodes.
+    units.clear();
+    Utf8ToUtf16(DecodeForDisplay(docText), units);
+  }
+  std::vector<EditPiece> pieces;
+  const auto standIn = [&](char16_t symbol, std::u16string kept) {
+    pieces.push_back({std::u16string(1, symbol), symbol, std::move(kept)});
+  };
+  const auto plain = [&](char16_t u) {
+    if (pieces.empty() || pieces.back().symbol != 0) pieces.push_back({});
+    pieces.back().shown.push_back(u);
+  };
+  const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  const auto isByteCarrier = [](char16_t u) { return u >= 0xDC00 && u <= 0xDCFF; };
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t u = units[i];
+    if (isHigh(u) && i + 1 < units.size() && isLow(units[i + 1])) {
+      plain(u);
+      plain(units[++i]);
+    } else if (u == u'\r') {
+      standIn(u'\x240D', std::u16string(1, u));
+    } else if (u == u'\x2029') {
+      standIn(u'\xB6', std::u16string(1, u));
+    } else if (u == u'\xFDD0' || u == u'\xFDD1') {
+      standIn(u'\xFFFD', std::u16string(1, u));
+    } else if (isHigh(u) || isLow(u)) {
+      char16_t shown = u'\xFFFD';
+      std::u16string kept(1, u);
+      if (legacyPairs && isByteCarrier(u) && i + 1 < units.size() && isByteCarrier(units[i + 1])) {
+        const char pair[2] = {static_cast<char>(u - 0xDC00), static_cast<char>(units[i + 1] - 0xDC00)};
+        std::string utf8;
+        std::u16string one;
+        if (LegacyToUtf8(std::string_view(pair, 2), utf8) && Utf8ToUtf16(utf8, one) &&
+            one.size() == 1 && !isHigh(one[0]) && !isLow(one[0]) && one[0] >= 0x20) {
+          shown = one[0];
+          kept.push_back(units[++i]);
+        }
+      }
+      standIn(shown, std::move(kept));
     } else {
-      out.push_back(docText[i]);
+      plain(u);
     }
   }
-  return out;
+  return pieces;
 }
 
-std::string FromEditText(std::string_view editText, const EditTextForm& form) {
-  if (!form.crSymbols || editText.find(kCrSymbol) == std::string_view::npos)
-    return std::string(editText);
-  std::string out;
-  out.reserve(editText.size());
-  for (std::size_t i = 0; i < editText.size();) {
-    if (editText.compare(i, kCrSymbol.size(), kCrSymbol) == 0) {
-      out.push_back('\r');
-      i += kCrSymbol.size();
-    } else {
-      out.push_back(editText[i++]);
+std::string FromEditPieces(const std::vector<EditPiece>& pieces) {
+  std::u16string units;
+  for (const EditPiece& piece : pieces) {
+    if (piece.symbol == 0) {
+      units += piece.shown;
+      continue;
+    }
+    for (char16_t u : piece.shown) {
+      if (u == piece.symbol) {
+        units += piece.kept;
+      } else {
+        units.push_back(u);
+      }
     }
   }
-  return out;
+  return Utf16ToUtf8(units);
 }
 
 }  // namespace tvl

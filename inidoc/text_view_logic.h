@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tvl {
 
@@ -62,15 +63,26 @@ std::u16string InitialFindText(std::u16string_view text, TextRange selection,
 // Message 61276 for a search that found nothing, with caption 61223 and the information icon.
 void ShowTextNotFound(const std::string& find);
 
-// The edit control breaks lines at a lone carriage return, which the file does not do. The view
-// shows each lone CR as U+240D (␍) and turns it back when it hands the text to the document. A
-// text that already holds U+240D is shown as it is (its lone CRs then read as line breaks).
-struct EditTextForm {
-  bool crSymbols = false;  // lone CRs are shown as U+240D
+// The edit control turns some characters into line breaks (a lone carriage return, U+2029, and
+// U+FDD0 and U+FDD1, which it uses itself) and cannot show a lone surrogate. Each of these stands
+// in the control as a visible stand-in character that carries the document's units it replaces,
+// so that what the user did not touch goes back to the document unit for unit. A stand-in
+// belongs to the control's text only where it carries its units: the same visible character
+// typed by the user is just that character.
+//   lone CR -> U+240D (␍); U+2029 -> U+00B6 (¶); U+FDD0, U+FDD1, a lone surrogate -> U+FFFD
+// Two carried bytes (legacy_pair) that the legacy code page reads as one character that does not
+// encode back to them (code page 950's F9F9 for U+2550) stand in as that character.
+struct EditPiece {
+  std::u16string shown;   // the control's units
+  char16_t symbol = 0;    // for a stand-in: its visible character; 0 for plain text
+  std::u16string kept;    // for a stand-in: the document's units each `symbol` of `shown` stands for
+  bool operator==(const EditPiece&) const = default;
 };
-// The document's text (UTF-8, lines ending in "\n") as the edit control gets it.
-std::string ToEditText(std::string_view docText, EditTextForm& form);
-// The edit control's text (UTF-8, lines ending in "\n") as the document takes it.
-std::string FromEditText(std::string_view editText, const EditTextForm& form);
+// The document's text (UTF-8, lines ending in "\n") in pieces for the edit control. With
+// `legacyPairs`, carried byte pairs are shown as the code page reads them (see above).
+std::vector<EditPiece> ToEditPieces(std::string_view docText, bool legacyPairs);
+// The edit control's text in pieces as the document takes it: in a stand-in piece each unit equal
+// to its symbol becomes the units it carries, any other unit stays.
+std::string FromEditPieces(const std::vector<EditPiece>& pieces);
 
 }  // namespace tvl

@@ -1,6 +1,6 @@
 # The conversion table. res/conversion_pairs.txt is made at development time from OpenCC's data
 # (target update_conversion_pairs) and committed; every build enciphers it into a generated source
-# of the conversion module (app/conversion.cmake).
+# of the conversion module (convert/convert.cmake).
 
 set(TVL_CONVERSION_KEY "Kq7wLd" CACHE STRING
     "Key under which the build enciphers the conversion table and the program deciphers it")
@@ -15,7 +15,7 @@ target_link_libraries(tvl_conversion_tools PUBLIC tvl_flags)
 
 _tvl_module_closure(_tvl_conversion_tool_modules platform)
 foreach(_tool encipher_conversion_table make_conversion_pairs)
-  add_executable(${_tool} tools/${_tool}.cpp app/blowfish.cpp)
+  add_executable(${_tool} tools/${_tool}.cpp convert/blowfish.cpp)
   foreach(m ${_tvl_conversion_tool_modules})
     target_sources(${_tool} PRIVATE $<TARGET_OBJECTS:tvlcore_${m}>)
   endforeach()
@@ -40,8 +40,9 @@ add_custom_command(
 # Regenerating the pair list from the installed OpenCC data (Debian: opencc, libopencc-data).
 find_program(TVL_OPENCC_DICT opencc_dict)
 find_file(TVL_OPENCC_ST_CHARACTERS STCharacters.ocd2 PATHS /usr/share/opencc)
-mark_as_advanced(TVL_OPENCC_DICT TVL_OPENCC_ST_CHARACTERS)
-if(TVL_OPENCC_DICT AND TVL_OPENCC_ST_CHARACTERS)
+find_file(TVL_OPENCC_TW_VARIANTS TWVariants.ocd2 PATHS /usr/share/opencc)
+mark_as_advanced(TVL_OPENCC_DICT TVL_OPENCC_ST_CHARACTERS TVL_OPENCC_TW_VARIANTS)
+if(TVL_OPENCC_DICT AND TVL_OPENCC_ST_CHARACTERS AND TVL_OPENCC_TW_VARIANTS)
   set(_tvl_opencc_note "OpenCC data")
   execute_process(COMMAND dpkg-query -W -f=\${Version} libopencc-data
                   OUTPUT_VARIABLE _tvl_opencc_version RESULT_VARIABLE _tvl_dpkg_result
@@ -51,7 +52,8 @@ if(TVL_OPENCC_DICT AND TVL_OPENCC_ST_CHARACTERS)
   endif()
   add_custom_target(update_conversion_pairs
     COMMAND make_conversion_pairs ${TVL_OPENCC_DICT} ${TVL_OPENCC_ST_CHARACTERS}
-            ${CMAKE_SOURCE_DIR}/res/conversion_pairs.txt "${_tvl_opencc_note}"
-    COMMENT "Writing res/conversion_pairs.txt from OpenCC's STCharacters"
+            ${TVL_OPENCC_TW_VARIANTS} ${CMAKE_SOURCE_DIR}/res/conversion_pairs.txt
+            "${_tvl_opencc_note}"
+    COMMENT "Writing res/conversion_pairs.txt from OpenCC's STCharacters and TWVariants"
     VERBATIM)
 endif()

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
-#include "app/blowfish.h"
+#include "convert/blowfish.h"
 #include "platform/text.h"
 
 extern char** environ;
@@ -29,16 +30,19 @@ bool IsOneCharacter(std::string_view s) {
   return !s.empty() && IsValidUtf8(s) && Utf8Length(static_cast<unsigned char>(s[0])) == s.size();
 }
 
-// The character as a double-byte character of code page 936 that decodes back to it, or nothing.
-std::optional<std::string> ToDoubleByte(std::string_view ch) {
+// The code page of the traditional games' files, which every target must be a character of.
+constexpr int kTraditionalCodePage = 950;
+
+// The character as a double-byte character of the code page that decodes back to it, or nothing.
+std::optional<std::string> ToDoubleByte(std::string_view ch, int codePage = kConversionCodePage) {
   std::string bytes;
-  if (!IsOneCharacter(ch) || !Utf8ToLegacy(ch, bytes, nullptr, kConversionCodePage)) return {};
+  if (!IsOneCharacter(ch) || !Utf8ToLegacy(ch, bytes, nullptr, codePage)) return {};
   if (bytes.size() != 2) return {};
   const auto lead = static_cast<unsigned char>(bytes[0]);
   const auto trail = static_cast<unsigned char>(bytes[1]);
   if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE || trail == 0x7F) return {};
   std::string back;
-  if (!LegacyToUtf8(bytes, back, kConversionCodePage) || back != ch) return {};
+  if (!LegacyToUtf8(bytes, back, codePage) || back != ch) return {};
   return bytes;
 }
 
@@ -77,12 +81,10 @@ bool RunProgram(const std::vector<std::string>& args, std::string* error) {
   return true;
 }
 
-}  // namespace
-
-std::optional<std::vector<ConversionPair>> SelectConversionPairs(std::string_view dictionary,
-                                                                 std::string* error) {
-  std::vector<ConversionPair> candidates;
-  std::unordered_set<std::string> seen;
+// One dictionary in its text form: each key with its first value, in file order.
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> FirstValues(
+    std::string_view dictionary, std::string* error) {
+  std::vector<std::pair<std::string_view, std::string_view>> out;
   const auto lines = Lines(dictionary);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string_view line = lines[n];
@@ -92,12 +94,60 @@ std::optional<std::vector<ConversionPair>> SelectConversionPairs(std::string_vie
       SetError(error, LineError(n + 1, "expected a key, a tab and its values"));
       return std::nullopt;
     }
-    const std::string_view simplified = line.substr(0, tab);
     const std::string_view values = line.substr(tab + 1);
-    const std::string_view traditional = values.substr(0, values.find(' '));
-    if (simplified == traditional || !seen.insert(std::string(simplified)).second) continue;
-    if (!ToDoubleByte(simplified) || !ToDoubleByte(traditional)) continue;
+    out.emplace_back(line.substr(0, tab), values.substr(0, values.find(' ')));
+  }
+  return out;
+}
+
+}  // namespace
+
+// Each entry corrects a character with several traditional forms whose first form is wrong for
+// most game text; keep the list short and give every entry its reason.
+const std::vector<ConversionOverride> kConversionOverrides = {
+    {"钟", "鐘", "clock and bell (時鐘, 警鐘); 鍾 is a surname and 'to concentrate'"},
+    {"征", "征", "征 is itself traditional (長征, 征服, 遠征); 徵 only 'to levy', 'sign'"},
+    {"托", "托", "托 is itself traditional (托盤, 摩托); 託 only 'to entrust'"},
+    {"台", "台", "the traditional games and Taiwan write 台 (平台, 砲台); 臺 檯 颱 by meaning"},
+    {"干", "干", "干 is itself traditional (干擾, 干涉); 幹 and 乾 by meaning, a wrong one is worse"},
+    {"岩", "岩", "Taiwan writes 岩 (岩石); 巖 is a variant"},
+};
+
+std::optional<std::vector<ConversionPair>> SelectConversionPairs(std::string_view characters,
+                                                                 std::string_view variants,
+                                                                 std::string* error) {
+  const auto dictionary = FirstValues(characters, error);
+  const auto taiwan = dictionary ? FirstValues(variants, error) : std::nullopt;
+  if (!dictionary || !taiwan) return std::nullopt;
+  std::unordered_map<std::string_view, std::string_view> variantOf;
+  for (const auto& [from, to] : *taiwan) variantOf.try_emplace(from, to);
+  std::unordered_map<std::string_view, std::string_view> overrideOf;
+  for (const ConversionOverride& o : kConversionOverrides)
+    overrideOf.emplace(o.simplified, o.traditional);
+
+  std::vector<ConversionPair> candidates;
+  std::unordered_set<std::string_view> seen;
+  const auto consider = [&](std::string_view simplified, std::string_view traditional) {
+    if (!seen.insert(simplified).second) return;
+    if (const auto o = overrideOf.find(simplified); o != overrideOf.end()) {
+      traditional = o->second;
+    } else if (const auto v = variantOf.find(traditional); v != variantOf.end()) {
+      traditional = v->second;
+    }
+    if (simplified == traditional) return;
+    if (!ToDoubleByte(simplified) || !ToDoubleByte(traditional) ||
+        !ToDoubleByte(traditional, kTraditionalCodePage))
+      return;
     candidates.push_back({std::string(simplified), std::string(traditional)});
+  };
+  for (const auto& [simplified, traditional] : *dictionary) consider(simplified, traditional);
+  // Such a variant never takes a character the character dictionary converts (幺 -> 么 would
+  // end 么 -> 麼).
+  std::unordered_set<std::string> converted;
+  for (const ConversionPair& p : candidates) converted.insert(p.simplified);
+  for (const auto& [from, to] : *taiwan) {
+    if (!ToDoubleByte(from, kTraditionalCodePage) && !converted.contains(std::string(to)))
+      consider(from, from);
   }
 
   std::unordered_set<std::string> targets;
@@ -114,7 +164,8 @@ std::optional<std::vector<ConversionPair>> SelectConversionPairs(std::string_vie
 }
 
 std::optional<std::vector<ConversionPair>> GenerateConversionPairs(const std::string& openccDict,
-                                                                   const std::string& ocd2,
+                                                                   const std::string& charactersOcd2,
+                                                                   const std::string& variantsOcd2,
                                                                    std::string* error) {
   std::error_code ec;
   std::string pattern = (std::filesystem::temp_directory_path(ec) / "tvl-opencc-XXXXXX").string();
@@ -123,13 +174,18 @@ std::optional<std::vector<ConversionPair>> GenerateConversionPairs(const std::st
     return std::nullopt;
   }
   const std::filesystem::path folder = pattern;
-  const std::string text = (folder / "dictionary.txt").string();
+  const auto asText = [&](const std::string& ocd2, const char* name, Bytes& bytes) {
+    const std::string text = (folder / name).string();
+    return RunProgram({openccDict, "-i", ocd2, "-o", text, "-f", "ocd2", "-t", "text"}, error) &&
+           ReadWholeFile(text, bytes, error);
+  };
   std::optional<std::vector<ConversionPair>> pairs;
-  Bytes bytes;
-  if (RunProgram({openccDict, "-i", ocd2, "-o", text, "-f", "ocd2", "-t", "text"}, error) &&
-      ReadWholeFile(text, bytes, error)) {
+  Bytes characters, variants;
+  if (asText(charactersOcd2, "characters.txt", characters) &&
+      asText(variantsOcd2, "variants.txt", variants)) {
     pairs = SelectConversionPairs(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+        std::string_view(reinterpret_cast<const char*>(characters.data()), characters.size()),
+        std::string_view(reinterpret_cast<const char*>(variants.data()), variants.size()), error);
   }
   std::filesystem::remove_all(folder, ec);
   return pairs;
@@ -141,15 +197,29 @@ std::string FormatPairList(const std::vector<ConversionPair>& pairs, std::string
       "# the simplified character, a tab, the traditional character that replaces it. The build\n"
       "# enciphers this list into the program, 60 pairs to a record, in this order.\n"
       "#\n"
-      "# Source: OpenCC's character dictionary STCharacters (";
+      "# Source: OpenCC's character dictionary STCharacters and its Taiwan variants TWVariants (";
   out += sourceNote;
   out +=
       "),\n"
       "# turned into this list by tools/make_conversion_pairs (build target\n"
       "# update_conversion_pairs); do not edit by hand.\n"
-      "# Kept: each simplified character whose first traditional form differs from it, both being\n"
-      "# double-byte characters of code page 936. Left out: each pair whose simplified character\n"
-      "# is the traditional character of another pair.\n"
+      "# Each simplified character takes its first traditional form, then that form's Taiwan\n"
+      "# variant; a character STCharacters does not list takes its Taiwan variant only when code\n"
+      "# page 950 cannot hold it and STCharacters does not convert the variant. Chosen by hand\n"
+      "# instead (the generator's override list):\n";
+  for (const ConversionOverride& o : kConversionOverrides) {
+    out += "#   ";
+    out += o.simplified;
+    out += " -> ";
+    out += o.traditional;
+    out += ": ";
+    out += o.reason;
+    out += '\n';
+  }
+  out +=
+      "# Kept: pairs of two different double-byte characters of code page 936 whose traditional\n"
+      "# character is a character of code page 950. Left out: each pair whose simplified\n"
+      "# character is the traditional character of another pair.\n"
       "#\n"
       "# This list is derived from OpenCC, changed as described above.\n"
       "# OpenCC: Copyright 2010-2022 BYVoid <byvoid.kcp@gmail.com>\n"

@@ -7,23 +7,42 @@
 #include <string_view>
 #include <vector>
 
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 #include "platform/file_io.h"
 
 namespace tvl {
 
-// The pairs that OpenCC's simplified-to-traditional character dictionary, in its text form
-// ("simplified<TAB>traditional[ traditional...]" a line), gives the table: each simplified
-// character whose first traditional form differs from it, both being double-byte characters of
-// code page 936; a pair whose simplified character is the traditional character of another pair
-// is left out, so that no character is both a source and a target and converted text is never
+// The pairs that OpenCC's Taiwan chain gives the table. Both dictionaries are in their text form
+// ("key<TAB>value[ value...]" a line): `characters` is the simplified-to-traditional character
+// dictionary, `variants` its Taiwan variants. A simplified character takes its first traditional
+// form, then that form's Taiwan variant; kConversionOverrides replaces the result where the first
+// form is wrong for most game text. A character the character dictionary does not list takes its
+// Taiwan variant only when code page 950 cannot hold it (着 -> 著; a character of code page 950
+// is already written as the traditional games write it) and the variant is no character the
+// dictionary converts.
+// Kept: pairs of two different double-byte characters of code page 936 whose traditional
+// character is also a character of code page 950 (the traditional games' encoding). Left out:
+// each pair whose simplified character is the traditional character of another pair, so that no
+// character is both a source and a target and converted or correct traditional text is never
 // converted further. Sorted by the simplified character. Nothing, with `error`, on a malformed line.
-std::optional<std::vector<ConversionPair>> SelectConversionPairs(std::string_view dictionary,
+std::optional<std::vector<ConversionPair>> SelectConversionPairs(std::string_view characters,
+                                                                 std::string_view variants,
                                                                  std::string* error = nullptr);
 
-// Runs `openccDict` to turn the binary dictionary `ocd2` into text and selects its pairs.
+// A choice made by hand: the traditional form of `simplified`, or `simplified` itself when the
+// character is to stay as it is; `reason` says why.
+struct ConversionOverride {
+  std::string_view simplified;
+  std::string_view traditional;
+  std::string_view reason;
+};
+extern const std::vector<ConversionOverride> kConversionOverrides;
+
+// Runs `openccDict` to turn the binary dictionaries (`charactersOcd2`, `variantsOcd2`) into text
+// and selects their pairs.
 std::optional<std::vector<ConversionPair>> GenerateConversionPairs(const std::string& openccDict,
-                                                                   const std::string& ocd2,
+                                                                   const std::string& charactersOcd2,
+                                                                   const std::string& variantsOcd2,
                                                                    std::string* error = nullptr);
 
 // The pair list file: a comment header with OpenCC's licence notice and `sourceNote` (which data

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../common/samples.h"
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 #include "csf/resource_doc.h"
 #include "editor/res_list.h"
 #include "editor/type_list.h"

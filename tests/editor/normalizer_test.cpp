@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "csf/csf_file.h"
 #include "csf/wide_flag.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+#include "tests/common/samples.h"
 #include "platform/message_box.h"
 #include "tools/conversion_pairs.h"
 
@@ -109,7 +114,70 @@ TEST(NormalizeValue, ShippedTableConvertsEveryPairAndIsIdempotent) {
   EXPECT_EQ(once.text, expected);
   EXPECT_EQ(NormalizeValue(once.text, true, false, table).text, once.text);
   EXPECT_EQ(NormalizeValue("尤里", false, true, table).text, "尤里");
-  EXPECT_EQ(NormalizeValue("这里", false, true, table).text, "這裏");
+  EXPECT_EQ(NormalizeValue("这里", false, true, table).text, "這裡");
+}
+
+ConversionTable ShippedTable() {
+  RecordingMessageBoxes boxes;
+  ScopedMessageBoxService scoped(&boxes);
+  ConversionTable table;
+  EXPECT_TRUE(LoadConversionTable(table));
+  return table;
+}
+
+// Simplified game text comes out as the traditional games write it (Taiwan standard), and correct
+// traditional text goes through unchanged.
+TEST(NormalizeValue, ShippedTableWritesTaiwanStandardTraditional) {
+  const ConversionTable table = ShippedTable();
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"为什么启动", "為什麼啟動"},
+      {"这里有敌人", "這裡有敵人"},
+      {"群峰之间", "群峰之間"},
+      {"吃掉它", "吃掉它"},
+      {"钟声响起", "鐘聲響起"},
+      {"长征", "長征"},
+      {"征服世界", "征服世界"},
+      {"托盘", "托盤"},
+      {"摩托车", "摩托車"},
+      {"接着进攻", "接著進攻"},
+      {"以后发展", "以後發展"},
+      {"干扰器", "干擾器"},
+      {"平台", "平台"},
+      {"尤里的部队", "尤里的部隊"},
+      // Correct traditional text in, unchanged out.
+      {"長征", "長征"},
+      {"為什麼啟動", "為什麼啟動"},
+      {"這裡有敵人", "這裡有敵人"},
+      {"時鐘", "時鐘"},
+      {"委託", "委託"},
+      {"徵兵", "徵兵"},
+      {"終極動員令：紅色警戒3", "終極動員令：紅色警戒3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizeValue(c.in, false, true, table).text, c.out) << c.in;
+  }
+}
+
+// A real traditional string table: every value goes through the conversion unchanged.
+TEST(NormalizeValue, ShippedTableLeavesATraditionalGameTableAlone) {
+  const auto path = tvltest::SamplesDir() / "csf" / "launcher_zh_hant.csf";
+  Bytes bytes;
+  if (!std::filesystem::exists(path) || !ReadWholeFile(path.string(), bytes))
+    GTEST_SKIP() << "no sample " << path;
+  CsfTable csf;
+  ASSERT_EQ(ReadCsf(bytes, csf), CSF_OK);
+  const ConversionTable table = ShippedTable();
+  int values = 0;
+  for (const CResItem& item : csf.items) {
+    for (int i = 0; i < item.GetValueCount(); ++i, ++values) {
+      const std::string& value = item.GetValue(i);
+      EXPECT_EQ(NormalizeValue(value, true, false, table).text, RemoveCr(value)) << item.m_strName;
+    }
+  }
+  EXPECT_GT(values, 100);
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/text.h"
+#include "settings/code_page.h"
 #include "tests/common/samples.h"
 #include "tests/inidoc/gnrl_items.h"
+#include "tests/common/code_page.h"
 #include "tests/common/temp_dir.h"
 
 using namespace tvl;
@@ -448,4 +452,34 @@ TEST(GnrlDocument, Utf8FilesStayUtf8AndPlainAsciiTakesTheCodePage) {
   ASSERT_TRUE(f.doc.ApplyCellText(0, CTVLResGNRLDoc::kColFont, "黑体"));
   EXPECT_EQ(f.doc.GetItems()[0].m_strFont, kHei);
   EXPECT_TRUE(f.boxes.shown.empty());
+}
+
+// The traditional-Chinese games' Language file is in Big5: with the code page set to 950 in the
+// profile its names show right, and a typed name is written in Big5.
+TEST(GnrlDocument, Big5FileUnderCodePage950) {
+  tvltest::ScopedCodePage codePage(936);
+  Fixture f;
+  const Profile profile(f.dir.Write("TVLResEditor.INI", "[TVLSETING]\r\nCodePage=950\r\n"));
+  ASSERT_EQ(ApplyLegacyCodePageSetting(profile), 950);
+
+  const std::string kMing = "\xB2\xD3\xA9\xFA\xC5\xE9";      // 細明體
+  const std::string kNewMing = "\xB7\x73" + kMing;              // 新細明體: a trail byte 's'
+  const std::string kKai = "\xBC\xD0\xB7\xA2\xC5\xE9";       // 標楷體
+  const std::string path =
+      f.Open("Language.ini", "UnicodeFontName = \"" + kNewMing + "\"\r\n"
+                             "A = \"" + kMing + "\" 10 No ; \xBB\xA1\xA9\xFA\r\n");
+  EXPECT_EQ(f.doc.CellText(0, CTVLResGNRLDoc::kColFont), "新細明體");
+  EXPECT_EQ(f.doc.CellText(1, CTVLResGNRLDoc::kColFont), "細明體");
+
+  ASSERT_TRUE(f.doc.ApplyCellText(1, CTVLResGNRLDoc::kColFont, "標楷體"));
+  EXPECT_EQ(f.doc.GetItems()[1].m_strFont, kKai);
+  // A simplified character Big5 cannot hold is refused, naming the code page.
+  EXPECT_FALSE(f.doc.ApplyCellText(0, CTVLResGNRLDoc::kColFont, "简"));
+  ASSERT_EQ(f.boxes.shown.size(), 1u);
+  EXPECT_EQ(f.boxes.shown[0].text,
+            Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE_INPUT), "简", "代码页 950"));
+
+  ASSERT_TRUE(f.doc.OnSaveDocument(path));
+  EXPECT_EQ(ReadText(path), "UnicodeFontName = \"" + kNewMing + "\"\r\nA = \"" + kKai +
+                                "\" 10 No  ; \xBB\xA1\xA9\xFA\r\n");
 }

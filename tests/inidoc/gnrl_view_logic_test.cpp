@@ -342,10 +342,16 @@ TEST(GnrlViewLogicTest, ToolbarKeepsItsSelectionForTextsItDoesNotList) {
   f.Select(2);  // size 9 is listed; "N/A" style counts as bold
   EXPECT_EQ(f.toolbar.sizes.SelectedText(), "9");
   EXPECT_TRUE(f.view.IsBold());
+  // A font the system does not have shows as written, with no entry selected, so that nothing
+  // but the user's choice replaces it.
   f.toolbar.fonts.entries = {"Courier New"};
   f.toolbar.fonts.selected = 0;
   f.Select(1);
-  EXPECT_EQ(f.toolbar.fonts.SelectedText(), "Courier New");
+  EXPECT_EQ(f.toolbar.fonts.SelectedText(), "");
+  EXPECT_EQ(f.toolbar.fonts.shown, "Arial");
+  f.view.OnTimer(GnrlViewLogic::kTimerSync);
+  EXPECT_EQ(f.doc.GetItems()[1].m_strFont, "Arial");
+  EXPECT_FALSE(f.view.CanUndo());
 }
 
 TEST(GnrlViewLogicTest, ValueBoxShowsTheValue) {

@@ -47,6 +47,18 @@ TEST(InPlaceEditTest, ComboEntriesAndTheirLookup) {
   EXPECT_EQ(FindComboEntry({}, ""), -1);
 }
 
+// What the font lists hold of the families the system reports: a name a game's INI file can use.
+TEST(InPlaceEditTest, FontListsHoldPlainFamilyNamesOnceEachSorted) {
+  const std::vector<std::string> reported = {
+      "Nimbus Sans [urw]", "DejaVu Sans", "C059 [UKWN]", "Nimbus Sans [UKWN]", "Sans Serif",
+      "serif", "Monospace", "Sans", "Mono", "文泉驿正黑", "dejavu sans", "C059 [urw]",
+      "  ", "Noto Sans CJK SC", "Bitstream [Vera] Sans", "Arial"};
+  EXPECT_EQ(PlainFontFamilies(reported),
+            (std::vector<std::string>{"Arial", "Bitstream [Vera] Sans", "C059", "DejaVu Sans",
+                                      "Nimbus Sans", "Noto Sans CJK SC", "文泉驿正黑"}));
+  EXPECT_TRUE(PlainFontFamilies({}).empty());
+}
+
 TEST(InPlaceEditTest, PointSizeRange) {
   struct Case {
     const char* text;

@@ -5,6 +5,8 @@
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "platform/text.h"
+#include "tests/common/code_page.h"
 #include "tests/common/temp_dir.h"
 
 using namespace tvl;
@@ -48,8 +50,14 @@ const FileCase kFiles[] = {
                  10),
      "a\n中", TextEncoding::Utf16Le, "\r\n"},
     {"Utf16Be", std::string("\xFE\xFF\0a\0\n", 6), "a\n", TextEncoding::Utf16Be, "\n"},
-    // Bytes that start no character of the code page travel as U+EF80 + (byte - 0x80).
-    {"BrokenGbk", "\xD6\xD0\xFF\xCE", "中\xEE\xBF\xBF\xEE\xBF\x8E", TextEncoding::Legacy, "\r\n"},
+    // Bytes that start no character travel as the lone surrogates U+DC00 + byte.
+    {"BrokenGbk", "\xD6\xD0\xFF\xCE", "中\xED\xB3\xBF\xED\xB3\x8E", TextEncoding::Legacy, "\r\n"},
+    // A UTF-8 file with its mark holding a GBK comment, a Latin-1 é, a real U+EF80 and the bytes
+    // of a carrier's own form: only the bytes that are no UTF-8 are carried, each on its own.
+    {"Utf8BomWithStrayBytes",
+     "\xEF\xBB\xBF" "a;\xD6\xD0\r\n\xE9\xEE\xBE\x80\xED\xB2\x80\r\n",
+     "a;\xED\xB3\x96\xED\xB3\x90\n\xED\xB3\xA9\xEE\xBE\x80\xED\xB3\xAD\xED\xB2\xB2\xED\xB2\x80\n",
+     TextEncoding::Utf8Bom, "\r\n"},
     {"LoneCr", "a\rb\r\n", "a\rb\n", TextEncoding::Legacy, "\r\n"},
 };
 
@@ -85,6 +93,51 @@ TEST_P(TextFiles, EncodedBackTheSameWay) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextFiles, testing::ValuesIn(kFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every byte sequence of a code page, decoded and encoded back, with and without a character typed
+// in front: the bytes the user did not touch come back as they were. Code page 950 gives ten
+// characters for two byte pairs each (F9F9 and A2A4 both read as U+2550).
+TEST(TextCodec, EveryByteOfEachCodePageComesBackThroughAnEdit) {
+  tvltest::ScopedCodePage codePage(936);
+  std::string all = "x";
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0x40; trail <= 0xFF; ++trail) {
+      all += static_cast<char>(lead);
+      all += static_cast<char>(trail);
+    }
+    all += "\r\n";
+  }
+  for (const int codePage : {936, 950}) {
+    SCOPED_TRACE(codePage);
+    SetLegacyCodePage(codePage);
+    TextFileForm form;
+    const std::string text = DecodeTextFile(ToBytes(all), form);
+    ASSERT_EQ(form.encoding, TextEncoding::Legacy);
+    Bytes out;
+    ASSERT_TRUE(EncodeTextFile(text, form, out));
+    EXPECT_TRUE(std::string(out.begin(), out.end()) == all);
+    std::string typed;
+    ASSERT_TRUE(Utf8ToLegacy("中", typed));
+    ASSERT_TRUE(EncodeTextFile("中" + text, form, out));
+    EXPECT_TRUE(std::string(out.begin(), out.end()) == typed + all);
+  }
+  SetLegacyCodePage(950);
+  TextFileForm form;
+  EXPECT_EQ(DecodeTextFile(ToBytes("\xA2\xA4\xF9\xF9"), form), "═\xED\xB3\xB9\xED\xB3\xB9");
+}
+
+TEST(TextCodec, SurrogateThatCarriesNoByteCannotBeWritten) {
+  for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf8Bom, TextEncoding::Legacy}) {
+    TextFileForm form;
+    form.encoding = encoding;
+    Bytes out;
+    std::string bad;
+    EXPECT_FALSE(EncodeTextFile("a\xED\xA0\x80", form, out, &bad));  // U+D800
+    EXPECT_EQ(bad, "\xED\xA0\x80");
+    ASSERT_TRUE(EncodeTextFile("a\xED\xB2\x80", form, out));          // carries 0x80
+    EXPECT_EQ(out.back(), 0x80);
+  }
+}
+
 TEST(TextDocument, EditedTextIsWrittenInTheFilesEncodingAndLineEnds) {
   const struct {
     std::string bytes;
@@ -97,7 +150,7 @@ TEST(TextDocument, EditedTextIsWrittenInTheFilesEncodingAndLineEnds) {
       // Mixed line ends: the more frequent one wins for an edited text.
       {"a\nb\nc\r\n", "a\nb\nc\nd", "a\nb\nc\nd"},
       // A broken byte survives an edit elsewhere in the text.
-      {"\xFFok", "\xEE\xBF\xBFok!", "\xFFok!"},
+      {"\xFFok", "\xED\xB3\xBFok!", "\xFFok!"},
       {std::string("\xFF\xFE"
                    "a\0",
                    4),

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/message_box.h"
+#include "platform/text.h"
+#include "tests/common/code_page.h"
 
 using namespace tvl;
 
@@ -128,27 +130,52 @@ TEST(TextViewLogicTest, NotFoundMessage) {
                                               MbIcon::Information, MbButtons::Ok}));
 }
 
-TEST(TextViewLogicTest, LoneCarriageReturnsSurviveTheEditControl) {
+// What the edit control would turn into line breaks or cannot show stands in as a visible
+// character that carries the document's units; what the user did not touch comes back unit for
+// unit, and the same visible character in the file or typed by the user is just that character.
+TEST(TextViewLogicTest, StandInsCarryWhatTheEditControlWouldChange) {
   struct Case {
     const char* name;
     std::string doc;
-    std::string edit;
+    std::u16string shown;  // the control's text, all pieces together
   };
   const Case cases[] = {
-      {"no CR", "a\nb", "a\nb"},
-      {"lone CRs", "a\rb\r\n", "a\xE2\x90\x8D" "b\xE2\x90\x8D\n"},
-      {"text with the symbol keeps it", "a\xE2\x90\x8D" "b\rc", "a\xE2\x90\x8D" "b\rc"},
-      {"empty", "", ""},
+      {"plain", "a\nb中😀", u"a\nb中😀"},
+      {"lone CRs", "a\rb\r\n", u"a\x240D" u"b\x240D\n"},
+      {"the CR symbol itself", "a\xE2\x90\x8D" "b\rc", u"a\x240D" u"b\x240D" u"c"},
+      {"paragraph separator", "a\xE2\x80\xA9" "b", u"a\xB6" u"b"},
+      {"noncharacters", "\xEF\xB7\x90\xEF\xB7\x91\xEF\xBF\xBE", u"\xFFFD\xFFFD\xFFFE"},
+      {"carried bytes", "a\xED\xB2\x80\xED\xB3\xBF", u"a\xFFFD\xFFFD"},
+      {"lone high surrogate", "\xED\xA0\x80z", u"\xFFFD" u"z"},
+      {"empty", "", u""},
   };
   for (const Case& c : cases) {
-    EditTextForm form;
-    EXPECT_EQ(ToEditText(c.doc, form), c.edit) << c.name;
-    EXPECT_EQ(FromEditText(c.edit, form), c.doc) << c.name;
+    const auto pieces = ToEditPieces(c.doc, false);
+    std::u16string shown;
+    for (const EditPiece& p : pieces) shown += p.shown;
+    EXPECT_EQ(shown, c.shown) << c.name;
+    EXPECT_EQ(FromEditPieces(pieces), c.doc) << c.name;
   }
-  // A symbol the user types into a text of lone CRs becomes a CR as well.
-  EditTextForm form;
-  ToEditText("a\rb", form);
-  EXPECT_EQ(FromEditText("\xE2\x90\x8D", form), "\r");
+
+  // Typed next to a stand-in: a unit that is not its symbol stays what it is.
+  const EditPiece cr{u"\x240D" u"x", u'\x240D', u"\r"};
+  EXPECT_EQ(FromEditPieces({{u"a", 0, {}}, cr, {u"\x240D", 0, {}}}), "a\rx\xE2\x90\x8D");
+}
+
+// Code page 950 reads F9F9 as U+2550, which encodes back as A2A4: the pair travels as carried
+// bytes and shows as the character it is.
+TEST(TextViewLogicTest, CodePageDuplicatesShowAsTheirCharacter) {
+  tvltest::ScopedCodePage codePage(950);
+  const std::string doc = "\xE2\x95\x90\xED\xB3\xB9\xED\xB3\xB9\xED\xB3\xBF";  // ═, F9F9, FF
+  const auto pieces = ToEditPieces(doc, true);
+  std::u16string shown;
+  for (const EditPiece& p : pieces) shown += p.shown;
+  EXPECT_EQ(shown, u"\x2550\x2550\xFFFD");
+  EXPECT_EQ(FromEditPieces(pieces), doc);
+  // Outside a code-page file the same carriers are bytes of no character.
+  std::u16string plain;
+  for (const EditPiece& p : ToEditPieces(doc, false)) plain += p.shown;
+  EXPECT_EQ(plain, u"\x2550\xFFFD\xFFFD\xFFFD");
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ struct FakeCombo : tvl::IToolbarCombo {
     const int i = tvl::FindComboEntry(entries, text);
     if (i >= 0) selected = i;
   }
+  // The name shown while no entry is selected.
+  std::string shown;
+  void ShowText(const std::string& text) override {
+    selected = tvl::FindComboEntry(entries, text);
+    shown = selected < 0 ? text : std::string();
+  }
 };
 
 struct FakeEdit : tvl::IToolbarEdit {

@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "inidoc/gnrl_document.h"
 #include "inidoc/gnrl_view.h"
 #include "inidoc/inidoc_frames.h"
+#include "inidoc/inplace_edit.h"
 #include "inidoc/inplace_edit_widget.h"
 #include "inidoc/text_document.h"
 #include "inidoc/text_view.h"
@@ -27,8 +29,10 @@
 #include "platform/command_bars.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 #include "res/command_ids.h"
 #include "res/dialogs_inidoc.h"
+#include "tests/common/code_page.h"
 #include "tests/common/temp_dir.h"
 #include "tests/platform/qt_test_app.h"
 
@@ -327,6 +331,61 @@ TEST_F(ViewsTest, InPlaceComboHoldsTheListItsColumnNeeds) {
   EXPECT_EQ(combo->count(), 2);
 }
 
+// Both font lists hold the same plain family names, once each, sorted; a font the system does not
+// have shows as the file writes it and stays until the user picks another.
+TEST_F(ViewsTest, FontListsHoldPlainNamesAndKeepAFontThatIsNotInstalled) {
+  ToolbarComboBox* fonts = FindToolbarComboButton(IDC_FONT_NAME_BOX);
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_GT(fonts->count(), 0);
+  const std::string installed = S(fonts->itemText(0));
+  const std::string missing = "No Such Font Anywhere";
+  CTVLResGNRLView* v = OpenIni("HeaderTemplate.ini",
+                               "HeaderTemplate Title\r\n  Font = \"" + missing + "\"\r\nEnd\r\n"
+                               "HeaderTemplate Button\r\n  Font = \"" + installed +
+                                   "\"\r\nEnd\r\n");
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+
+  std::vector<std::string> entries;
+  for (int i = 0; i < fonts->count(); ++i) entries.push_back(S(fonts->itemText(i)));
+  EXPECT_EQ(entries, PlainFontFamilies(entries));  // nothing to strip, drop or reorder
+  for (const std::string& e : entries) {
+    EXPECT_FALSE(e.find('[') != std::string::npos && e.back() == ']') << e;
+    EXPECT_NE(FoldCase(e), "sans serif");
+    EXPECT_NE(FoldCase(e), "monospace");
+  }
+  EXPECT_EQ(v->InPlaceCombo()->FontNames(), entries);
+
+  SelectRow(v, 1);
+  EXPECT_EQ(S(fonts->currentText()), installed);
+  SelectRow(v, 0);
+  EXPECT_EQ(fonts->currentIndex(), -1);
+  EXPECT_EQ(S(fonts->placeholderText()), missing);
+
+  CInPlaceComboBox* combo = v->InPlaceCombo();
+  DoubleClick(v, 1, 1);
+  ASSERT_TRUE(combo->isVisible());
+  EXPECT_EQ(S(combo->currentText()), installed);
+  combo->hidePopup();
+  DoubleClick(v, 0, 1);
+  ASSERT_TRUE(combo->isVisible());
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(S(combo->placeholderText()), missing);
+  // Closing the list without a choice keeps the font.
+  combo->hidePopup();
+  v->List()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(doc->GetItems()[0].m_strFont, missing);
+  EXPECT_EQ(Cell(v, 0, 1), missing);
+  EXPECT_FALSE(doc->HasUndoStep());
+
+  // Refilled for the style column and back: nothing selected until a font is shown.
+  DoubleClick(v, 0, 3);
+  combo->hidePopup();
+  combo->FillItems(true);
+  EXPECT_EQ(combo->currentIndex(), -1);
+}
+
 TEST_F(ViewsTest, DoubleClickOnKeyDescriptionOrNAOpensNothing) {
   CTVLResGNRLView* v = OpenIni();
   ASSERT_NE(v, nullptr);
@@ -391,6 +450,63 @@ TEST_F(ViewsTest, LoneCarriageReturnsAreKeptThroughAnEdit) {
   QTest::keyClicks(v, "d");
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
   EXPECT_EQ(tvltest::ReadText(dir.File("a.wnd")), "a\rb\r\nc\r\nd");
+}
+
+// A character typed into a text keeps every byte the user did not touch: bytes that are no
+// character of the file's encoding, characters the edit control would turn into line breaks,
+// noncharacters, lone surrogates of a UTF-16 file and code page 950's duplicate byte pairs.
+TEST_F(ViewsTest, TypingKeepsEveryUntouchedByte) {
+  tvltest::ScopedCodePage codePage(936);
+  const struct {
+    const char* name;
+    int codePage;
+    std::string bytes;
+    std::size_t typedAt;  // where the typed "X" lands: after the byte-order mark
+    std::string typed;
+  } cases[] = {
+      {"UTF-8 with its mark, a GBK comment and a Latin-1 byte", 936,
+       "\xEF\xBB\xBF; \xD6\xD0\xCE\xC4\r\ncaf\xE9 caf\xC3\xA9\r\n\xEE\xBE\x80\xED\xB2\x80\r\n", 3, "X"},
+      {"UTF-8 separators and noncharacters", 936,
+       "a\xE2\x80\xA9" "b\xE2\x80\xA8" "c\xEF\xB7\x90\xEF\xB7\x91\xEF\xBF\xBE\xE2\x90\x8D" "d\re\n", 0,
+       "X"},
+      {"code page 950 duplicates", 950, "\xA2\xA4\xF9\xF9\xA2\xCC\r\n\xB7\x73\xFF\r\n", 0, "X"},
+      {"UTF-16 with a lone surrogate", 936,
+       std::string("\xFF\xFE" "a\0\x00\xDC\x29\x20" "b\0", 10), 2, std::string("X\0", 2)},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLegacyCodePage(c.codePage);
+    const std::string name = "t" + std::to_string(n++) + ".txt";
+    auto* v = Open<CTVLResTextView>(name, c.bytes);
+    ASSERT_NE(v, nullptr);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "X");
+    ASSERT_TRUE(v->GetTextDocument()->IsModified());
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    std::string expected = c.bytes;
+    expected.insert(c.typedAt, c.typed);
+    EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == expected);
+    if (c.codePage == 950) EXPECT_EQ(v->toPlainText().count(QChar(0x2550)), 2) << S(v->toPlainText());
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+}
+
+// The stand-in of a lone CR is no key: the same character typed after it is just that character.
+TEST_F(ViewsTest, TypedStandInCharacterIsPlainText) {
+  auto* v = Open<CTVLResTextView>("t.txt", "\xC3\xA9\r");
+  ASSERT_NE(v, nullptr);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  // The character as a key event of the window system brings it (no key code of its own).
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x240D)));
+  QApplication::sendEvent(QApplication::focusWidget(), &press);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "\xC3\xA9\r\xE2\x90\x8D");
 }
 
 TEST_F(ViewsTest, TextCommandsAndTheirStates) {

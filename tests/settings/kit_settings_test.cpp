@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/code_page.h"
+
 #include "settings/settings_store.h"
 #include "tests/common/temp_dir.h"
 
@@ -78,6 +80,23 @@ TEST_F(KitSettings, TypeBarStaysInTvlsetingAfterTheMenuDelay) {
   EXPECT_EQ(ReadText(profile.GetPath()),
             "[Control Panel]\nMenuShowDelay=400\n\n[TVLSETING]\nTypeBar=000001\n");
   EXPECT_EQ(workspace.ReadTypeBarString(), "TypeBar:000001");
+}
+
+TEST_F(KitSettings, LegacyCodePageSetting) {
+  struct Case {
+    const char* text;
+    int codePage;
+  };
+  for (const Case& c : {Case{"", 936}, Case{"[TVLSETING]\nCodePage=950\n", 950},
+                        Case{"[TVLSETING]\nCodePage=936\n", 936},
+                        Case{"[tvlseting]\ncodepage=950\n", 950},
+                        Case{"[TVLSETING]\nCodePage=949\n", 936},
+                        Case{"[TVLSETING]\nCodePage=big5\n", 936},
+                        Case{"[TVLSETING]\nCodePage=\n", 936},
+                        Case{"[Control Panel]\nCodePage=950\n", 936}}) {
+    WriteText(profile.GetPath(), c.text);
+    EXPECT_EQ(ReadLegacyCodePageSetting(profile), c.codePage) << c.text;
+  }
 }
 
 TEST_F(KitSettings, NothingWithoutAWorkspace) {

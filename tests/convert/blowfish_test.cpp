@@ -1,11 +1,11 @@
-#include "app/blowfish.h"
+#include "convert/blowfish.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 
 #include <algorithm>
 #include <array>
 
-#include "app/blowfish.h"
+#include "convert/blowfish.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/text.h"

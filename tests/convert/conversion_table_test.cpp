@@ -1,4 +1,4 @@
-#include "app/conversion_table.h"
+#include "convert/conversion_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "tools/conversion_pairs.h"
 
 using namespace tvl;
@@ -82,14 +83,61 @@ TEST(ConversionTable, CommittedListPairsDistinctCharactersNoneBothSourceAndTarge
 
 TEST(ConversionTable, CommittedListIsWhatTheGeneratorMakesOfOpenccData) {
   const std::string program = TVL_OPENCC_DICT_PROGRAM;
-  const std::string dictionary = TVL_OPENCC_ST_CHARACTERS_FILE;
-  if (program.empty() || dictionary.empty() || !std::filesystem::exists(program) ||
-      !std::filesystem::exists(dictionary))
-    GTEST_SKIP() << "opencc_dict or OpenCC's STCharacters.ocd2 is not installed";
+  const std::string characters = TVL_OPENCC_ST_CHARACTERS_FILE;
+  const std::string variants = TVL_OPENCC_TW_VARIANTS_FILE;
+  for (const std::string& file : {program, characters, variants}) {
+    if (file.empty() || !std::filesystem::exists(file))
+      GTEST_SKIP() << "opencc_dict or OpenCC's STCharacters.ocd2 or TWVariants.ocd2 is missing";
+  }
   std::string error;
-  const auto generated = GenerateConversionPairs(program, dictionary, &error);
+  const auto generated = GenerateConversionPairs(program, characters, variants, &error);
   ASSERT_TRUE(generated) << error;
   EXPECT_EQ(*generated, CommittedPairs());
+}
+
+TEST(ConversionTable, EveryTargetIsACharacterOfTheTraditionalGamesCodePage) {
+  const auto pairs = CommittedPairs();
+  ASSERT_FALSE(pairs.empty());
+  for (const ConversionPair& p : pairs) {
+    std::string big5, back;
+    EXPECT_TRUE(Utf8ToLegacy(p.traditional, big5, nullptr, 950) && big5.size() == 2 &&
+                LegacyToUtf8(big5, back, 950) && back == p.traditional)
+        << p.simplified << " -> " << p.traditional;
+  }
+}
+
+// The generator's rules over small dictionaries in OpenCC's text form.
+TEST(ConversionTable, GeneratorFollowsTheTaiwanChainAndItsOverrides) {
+  const std::string characters =
+      "为\t爲\n"          // then its Taiwan variant 為
+      "群\t羣\n"          // the Taiwan variant is the character itself: no pair
+      "后\t後 后\n"       // first form
+      "钟\t鍾 鐘 鈡\n"    // override
+      "征\t徵 征\n"       // override: stays itself
+      "长\t長\n"
+      "锃\t鋥\n"          // the target is no character of code page 950
+      "面\t面 麪\n"       // first form is itself
+      "𠀾\t丟\n"          // four bytes in UTF-8, no character of code page 936
+      "后\t后\n";         // listed twice: the first line counts
+  const std::string variants =
+      "爲\t為\n"
+      "羣\t群\n"
+      "着\t著\n"          // not listed above, not in code page 950: taken
+      "污\t汙\n";         // not listed above, in code page 950: left alone
+  std::string error;
+  const auto pairs = SelectConversionPairs(characters, variants, &error);
+  ASSERT_TRUE(pairs) << error;
+  EXPECT_EQ(*pairs, (std::vector<ConversionPair>{{"为", "為"},
+                                                 {"后", "後"},
+                                                 {"爲", "為"},
+                                                 {"着", "著"},
+                                                 {"羣", "群"},
+                                                 {"钟", "鐘"},
+                                                 {"长", "長"}}));
+
+  EXPECT_FALSE(SelectConversionPairs("为爲\n", "", &error));
+  EXPECT_EQ(error.rfind("line 1:", 0), 0u) << error;
+  EXPECT_FALSE(SelectConversionPairs("", "爲\t\n", &error));
 }
 
 TEST(ConversionTable, PairListTextRoundTrips) {

@@ -1,4 +1,4 @@
-#include "app/blowfish.h"
+#include "convert/blowfish.h"
 
 #include <cstring>
 
