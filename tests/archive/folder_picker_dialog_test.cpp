@@ -53,6 +53,7 @@ TEST(FolderBrowserDialog, OpensOnTheInitialFolderWithItsPathInTheStatusLine) {
 }
 
 TEST(FolderBrowserDialog, SelectsAndShowsAnInitialFolderUnderHiddenOnes) {
+  tvltest::TestApp();
   tvltest::TempDir dir;
   // A game under a hidden folder, among enough siblings that it lies below the first screenful.
   for (int i = 0; i < 60; ++i)
