@@ -20,6 +20,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/look_style.h"
 #include "platform/profile.h"
+#include "platform/qt_translations.h"
 #include "res/command_ids.h"
 #include "settings/code_page.h"
 #include "settings/kit_settings.h"
@@ -89,6 +90,8 @@ void CTVLResEditorApp::RegisterTemplates() {
 }
 
 bool CTVLResEditorApp::InitInstance(const QStringList& args) {
+  // Qt's own dialogs and buttons speak Chinese too; without the translation they stay English.
+  InstallQtTranslations();
   if (installDialogServices) {
     SetMessageBoxService(&m_messageBoxes);
     SetFileDialogs(&m_fileDialogs);

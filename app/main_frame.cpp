@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 
 #include "app/file_pane_host.h"
@@ -307,32 +308,68 @@ void CMainFrame::FillFontCombo() {
 
 // ---- Placement ----------------------------------------------------------------------------------
 
+namespace {
+
+ScreenRect AsScreenRect(const QRect& r) {
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+ScreenRect AvailableArea(const QScreen* screen) {
+  return AsScreenRect(screen->availableGeometry());
+}
+
+}  // namespace
+
+int CMainFrame::ToolbarRowWidth() const {
+  // The toolbars' own widths and the toolbar area's spacing before, between and after them.
+  int width = 0;
+  int bars = 0;
+  for (QToolBar* bar : {m_wndToolBar, m_wndEditBar, m_wndFontBar, m_wndFindBar}) {
+    if (!bar || bar->isHidden()) continue;
+    width += bar->sizeHint().width();
+    ++bars;
+  }
+  const int spacing = style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this);
+  return width + (bars + 1) * spacing;
+}
+
 bool CMainFrame::RestorePlacement() {
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return false;
   WindowPlacement wp;
-  if (!LoadWindowPlacement(wp)) return false;
-  ScreenRect rect{wp.normalRect.left, wp.normalRect.top, wp.normalRect.right,
-                  wp.normalRect.bottom};
-  if (rect.Width() <= 0 || rect.Height() <= 0) return false;
-  std::vector<ScreenRect> screens;
-  for (QScreen* s : QGuiApplication::screens()) {
-    const QRect g = s->availableGeometry();
-    screens.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  std::optional<ScreenRect> rect;
+  if (LoadWindowPlacement(wp)) {
+    std::vector<ScreenRect> screens;
+    for (QScreen* s : QGuiApplication::screens()) screens.push_back(AvailableArea(s));
+    rect = RestoredRect({wp.normalRect.left, wp.normalRect.top, wp.normalRect.right,
+                         wp.normalRect.bottom},
+                        screens, AvailableArea(primary));
   }
-  if (QScreen* primary = QGuiApplication::primaryScreen()) {
-    const QRect g = primary->availableGeometry();
-    rect = FitOnScreens(rect, screens, {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
-  }
-  setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-  m_bRestoreMaximized = wp.showCmd == kShowMaximized;
-  return true;
+  const bool restored = rect.has_value();
+  // The first run, or a damaged value: wide enough for the toolbar row where the screen allows.
+  if (!restored) rect = DefaultPlacement(AvailableArea(primary), ToolbarRowWidth());
+  setGeometry(rect->left, rect->top, rect->Width(), rect->Height());
+  m_bRestoreMaximized = restored && wp.showCmd == kShowMaximized;
+  return restored;
 }
 
 void CMainFrame::ShowMainWindow() {
   if (m_bRestoreMaximized) {
     showMaximized();
-  } else {
-    show();
+    return;
   }
+  show();
+  // The window system's frame is known once the window shows: the frame stays on the screen too.
+  QScreen* s = screen();
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  if (!s || s->availableGeometry().contains(frame)) return;
+  const ScreenRect area = AvailableArea(s);
+  const ScreenRect fitted = FitOnScreens(AsScreenRect(frame), {area}, area);
+  const int extraWidth = frame.width() - inner.width();
+  const int extraHeight = frame.height() - inner.height();
+  setGeometry(fitted.left + inner.left() - frame.left(), fitted.top + inner.top() - frame.top(),
+              fitted.Width() - extraWidth, fitted.Height() - extraHeight);
 }
 
 // ---- Closing ----------------------------------------------------------------------------------

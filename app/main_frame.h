@@ -80,9 +80,12 @@ class CMainFrame : public MdiFrame, public IEditorHost, public IProgressSink {
   DockPane* FileBar() const { return m_wndFileBar; }
   QToolBar* ToolBar(unsigned resourceId) const;
 
-  // The saved window placement, when there is one (moved onto the primary screen when it lies
-  // off every screen); ShowMainWindow then shows the window as it was.
+  // The saved window placement, clipped to the screen it lands on (moved onto the primary screen
+  // when it lies off every screen); without one, or when it is damaged, the first-run placement.
+  // ShowMainWindow then shows the window as it was. True when the saved placement was used.
   bool RestorePlacement();
+  // The width the docked toolbar row needs to show every button and box.
+  int ToolbarRowWidth() const;
   void ShowMainWindow();
 
   // The file pane of the archive browser, when it exists: it replaces the empty pane and receives

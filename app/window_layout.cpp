@@ -3,6 +3,18 @@
 #include <algorithm>
 
 namespace tvl {
+namespace {
+
+// Window-system coordinates and sizes are 16-bit: a value beyond them was never a window's.
+constexpr int kMaxCoordinate = 32767;
+
+ScreenRect Centred(const ScreenRect& area, int width, int height) {
+  const int left = area.left + (area.Width() - width) / 2;
+  const int top = area.top + (area.Height() - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+}  // namespace
 
 ScreenRect FitOnScreens(const ScreenRect& rect, const std::vector<ScreenRect>& screens,
                         const ScreenRect& primary) {
@@ -11,13 +23,35 @@ ScreenRect FitOnScreens(const ScreenRect& rect, const std::vector<ScreenRect>& s
   for (const ScreenRect& s : screens) {
     const int w = std::min(rect.right, s.right) - std::max(rect.left, s.left);
     const int h = std::min(rect.top + titleHeight, s.bottom) - std::max(rect.top, s.top);
-    if (w >= 32 && h >= 16) return rect;
+    if (w < 32 || h < 16) continue;
+    const int width = std::clamp(rect.Width(), 1, std::max(s.Width(), 1));
+    const int height = std::clamp(rect.Height(), 1, std::max(s.Height(), 1));
+    const int left = std::clamp(rect.left, s.left, s.right - width);
+    const int top = std::clamp(rect.top, s.top, s.bottom - height);
+    return {left, top, left + width, top + height};
   }
   const int width = std::min(std::max(rect.Width(), 1), primary.Width());
   const int height = std::min(std::max(rect.Height(), 1), primary.Height());
-  const int left = primary.left + (primary.Width() - width) / 2;
-  const int top = primary.top + (primary.Height() - height) / 2;
-  return {left, top, left + width, top + height};
+  return Centred(primary, width, height);
+}
+
+std::optional<ScreenRect> RestoredRect(const ScreenRect& saved,
+                                       const std::vector<ScreenRect>& screens,
+                                       const ScreenRect& primary) {
+  const auto inRange = [](int v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; };
+  if (!inRange(saved.left) || !inRange(saved.top) || !inRange(saved.right) ||
+      !inRange(saved.bottom) || saved.Width() <= 0 || saved.Height() <= 0 ||
+      saved.Width() > kMaxCoordinate || saved.Height() > kMaxCoordinate)
+    return std::nullopt;
+  return FitOnScreens(saved, screens, primary);
+}
+
+ScreenRect DefaultPlacement(const ScreenRect& available, int toolbarRowWidth) {
+  const int areaWidth = std::max(available.Width(), 1);
+  const int areaHeight = std::max(available.Height(), 1);
+  const int width = std::min(std::max(areaWidth * 2 / 3, toolbarRowWidth), areaWidth);
+  const int height = std::max(areaHeight * 2 / 3, 1);
+  return Centred(available, width, height);
 }
 
 }  // namespace tvl

@@ -1,7 +1,8 @@
-// Where the main window goes at start-up: the saved placement, moved onto the primary screen
-// when it would lie off every screen.
+// Where the main window goes at start-up: the saved placement, kept on the screen it lands on,
+// or the first-run placement.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace tvl {
@@ -13,9 +14,20 @@ struct ScreenRect {
   bool operator==(const ScreenRect&) const = default;
 };
 
-// `rect` unchanged when a usable part of it (its title bar's strip, at least 32 x 16 pixels)
-// lies on one of `screens`; otherwise moved (and shrunk to fit) onto `primary`.
+// The saved rectangle as the window takes it: it lands on the first of `screens` that holds a
+// usable part of its title bar's strip (at least 32 x 16 pixels), or else on `primary`, centred;
+// either way it is clipped to that screen's available area (shrunk to fit, then moved inside).
 ScreenRect FitOnScreens(const ScreenRect& rect, const std::vector<ScreenRect>& screens,
                         const ScreenRect& primary);
+
+// The saved rectangle fitted as above, or nothing when the value is damaged: empty, inverted, or
+// beyond the coordinates a window system can hold.
+std::optional<ScreenRect> RestoredRect(const ScreenRect& saved,
+                                       const std::vector<ScreenRect>& screens,
+                                       const ScreenRect& primary);
+
+// The first-run placement on a screen's available area: two thirds of it each way, wider where
+// the toolbar row needs `toolbarRowWidth`, never larger than the area; centred.
+ScreenRect DefaultPlacement(const ScreenRect& available, int toolbarRowWidth);
 
 }  // namespace tvl

@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -28,9 +29,10 @@ CFolderBrowserDialog::CFolderBrowserDialog(CFolderDialog& picker, QWidget* paren
   title->setWordWrap(true);
 
   // Folders only, as the shell's browser shows them without a new-folder button: nothing here
-  // changes the file system.
+  // changes the file system. Hidden folders are listed too: games run through a compatibility
+  // layer live under one (~/.wine).
   model_ = new QFileSystemModel(this);
-  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives | QDir::Hidden);
   model_->setReadOnly(true);
   model_->setRootPath(QStringLiteral("/"));
 
@@ -62,6 +64,13 @@ CFolderBrowserDialog::CFolderBrowserDialog(CFolderDialog& picker, QWidget* paren
 
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &CFolderBrowserDialog::OnCurrentChanged);
+  // The model reads folders in the background; as each folder on the way to the one asked for
+  // is read (and sorted), the rows move, so the selection is shown again.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+    if (pending_.isEmpty()) return;
+    if (pending_ == folder || pending_.startsWith(folder.endsWith('/') ? folder : folder + '/'))
+      QTimer::singleShot(0, this, [this] { ShowPending(); });
+  });
 }
 
 CFolderBrowserDialog::~CFolderBrowserDialog() { picker_.OnBrowserClosed(); }
@@ -77,8 +86,18 @@ void CFolderBrowserDialog::SetSelection(const std::string& path) {
   if (path.empty()) return;
   const QModelIndex index = model_->index(QFile::decodeName(QByteArray::fromStdString(path)));
   if (!index.isValid()) return;
+  pending_ = model_->filePath(index);
+  ShowPending();
+}
+
+void CFolderBrowserDialog::ShowPending() {
+  const QModelIndex index = pending_.isEmpty() ? QModelIndex() : model_->index(pending_);
+  if (!index.isValid()) return;
+  showingPending_ = true;
   tree_->setCurrentIndex(index);
-  tree_->scrollTo(index);
+  tree_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+  tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  showingPending_ = false;
 }
 
 void CFolderBrowserDialog::SetStatusText(const std::string& text) {
@@ -92,6 +111,8 @@ std::string CFolderBrowserDialog::SelectedPath() const {
 }
 
 void CFolderBrowserDialog::OnCurrentChanged() {
+  // Once the user moves the selection, it stays where he put it.
+  if (!showingPending_) pending_.clear();
   const std::string path = SelectedPath();
   ok_->setEnabled(!path.empty());
   if (!path.empty()) picker_.OnBrowseCallback(this, CFolderDialog::BFFM_SELCHANGED, path);

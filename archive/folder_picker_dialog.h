@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ class CFolderBrowserDialog : public QDialog, public IFolderBrowserWindow {
 
  private:
   void OnCurrentChanged();
+  // Selects the folder asked for and scrolls it into view.
+  void ShowPending();
 
   CFolderDialog& picker_;
   QFileSystemModel* model_;
@@ -44,6 +47,8 @@ class CFolderBrowserDialog : public QDialog, public IFolderBrowserWindow {
   QLabel* status_;
   QPushButton* ok_;
   bool initialized_ = false;
+  QString pending_;  // the folder asked for, until the user selects another
+  bool showingPending_ = false;
 };
 
 // The program's folder browser: the dialog above, run modally over the active window.

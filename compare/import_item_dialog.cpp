@@ -23,10 +23,13 @@ CImportItemDlg::CImportItemDlg(QWidget* parent)
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setAllColumnsShowFocus(true);
   list->setSortingEnabled(false);  // row i stays record i
-  // Grid lines between the cells.
+  // Grid lines between the cells. A style sheet for the items replaces the style's drawing of
+  // them, so the selected rows need their highlight said again.
   list->setStyleSheet(QStringLiteral(
       "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid "
-      "palette(mid); }"));
+      "palette(mid); }"
+      "QTreeView::item:selected { background: palette(highlight); color: "
+      "palette(highlighted-text); }"));
   list->setColumnCount(2);
   list->setHeaderLabels({Q(LoadResString(IDS_COLUMN_ITEM)), Q(LoadResString(IDS_COLUMN_VALUE))});
   list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

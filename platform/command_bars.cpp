@@ -386,7 +386,13 @@ ToolbarComboBox::ToolbarComboBox(unsigned id, bool editable, int width, QWidget*
   setInsertPolicy(QComboBox::NoInsert);
   setFixedWidth(width);
   setFocusPolicy(Qt::ClickFocus);
-  if (editable) lineEdit()->installEventFilter(new EnterFilter(id, this));
+  if (editable) {
+    // The box is its edit field's focus proxy: keys typed into the field arrive at the box, which
+    // hands them on without passing the field's filters; so the box itself watches for Enter.
+    auto* enter = new EnterFilter(id, this);
+    installEventFilter(enter);
+    lineEdit()->installEventFilter(enter);
+  }
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
     if (auto* m = CommandManager::Instance()) {
       m->Execute(id_, kCodeSelEndOk);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "platform/doc_strings.h"
@@ -31,6 +32,20 @@ QStringList QtNameFilters(const std::string& filter) {
   return out;
 }
 
+void SetInitialPath(QFileDialog& dialog, const QString& path) {
+  // A folder is where the dialog starts, with an empty name; a path starts in its folder with
+  // its name; a bare name is only the name.
+  const QFileInfo info(path);
+  if (path.endsWith(QLatin1Char('/')) || info.isDir()) {
+    dialog.setDirectory(path);
+  } else if (path.contains(QLatin1Char('/'))) {
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+  } else {
+    dialog.selectFile(path);
+  }
+}
+
 std::optional<std::string> QtFileDialogs::Run(const FileDialogRequest& r) {
   QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(r.title));
   dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -52,7 +67,7 @@ std::optional<std::string> QtFileDialogs::Run(const FileDialogRequest& r) {
       dlg.setAcceptMode(QFileDialog::AcceptOpen);
       dlg.setFileMode(QFileDialog::ExistingFile);
     }
-    if (!r.initialPath.empty()) dlg.selectFile(QString::fromStdString(r.initialPath));
+    if (!r.initialPath.empty()) SetInitialPath(dlg, QString::fromStdString(r.initialPath));
   }
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().front().toStdString();

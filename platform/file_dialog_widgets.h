@@ -5,12 +5,19 @@
 
 #include "platform/file_dialogs.h"
 
+class QFileDialog;
+
 namespace tvl {
 
 class QtFileDialogs : public IFileDialogs {
  public:
   std::optional<std::string> Run(const FileDialogRequest& request) override;
 };
+
+// Where an open or save dialog starts for its initial path: in a folder (an existing one, or a
+// path ending in '/') with an empty file name, in a file's folder with its name, or in the
+// dialog's own folder with a bare name.
+void SetInitialPath(QFileDialog& dialog, const QString& path);
 
 // The filter list of a Qt file dialog for a filter string: each entry keeps its text, and its
 // patterns match without regard to case ("*.BIG" -> "*.[bB][iI][gG]"); the dialog shows the

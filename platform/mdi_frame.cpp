@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <algorithm>
@@ -76,7 +77,15 @@ void ChildFrame::SetView(View* view) {
 
 void ChildFrame::ActivateFrame() {
   if (!sub_) return;
-  sub_->showMaximized();
+  // A new window opens maximised; an open one is maximised too unless the user arranged the
+  // windows (cascade, tile).
+  Application* app = Application::Instance();
+  MdiFrame* main = app ? app->GetMainFrame() : nullptr;
+  if (!sub_->isVisible() || !main || main->KeepsChildrenMaximized()) {
+    sub_->showMaximized();
+  } else if (sub_->isMinimized()) {
+    sub_->showNormal();
+  }
   if (auto* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
   if (view_) view_->GetWidget()->setFocus();
 }
@@ -313,10 +322,14 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
   On(ID_WINDOW_NEW, [this] {
     if (ChildFrame* f = MDIGetActive()) f->GetTemplate().CreateNewFrame(f->GetDocument());
   }, active);
-  On(ID_WINDOW_CASCADE, [this] { mdi_->cascadeSubWindows(); }, active);
+  On(ID_WINDOW_CASCADE, [this] {
+    mdi_->cascadeSubWindows();
+    arranged_ = true;
+  }, active);
   auto tile = [this](bool horizontal) {
     const auto subs = mdi_->subWindowList();
     if (subs.isEmpty()) return;
+    arranged_ = true;
     const QRect area = mdi_->viewport()->rect();
     const int n = static_cast<int>(subs.size());
     for (int i = 0; i < n; ++i) {
@@ -337,6 +350,14 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
   On(ID_VIEW_STATUS_BAR, [this] { status_->setVisible(!status_->isVisible()); },
      [this](CommandUi& ui) { ui.checked = status_->isVisible(); });
   On(ID_APP_EXIT, [this] { close(); });
+  // Ctrl+F4 closes the active document window as its close box does. The key belongs to the
+  // document windows' area, not to the accelerator table.
+  auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), mdi_);
+  closeChild->setObjectName(QStringLiteral("closeChildKey"));
+  closeChild->setContext(Qt::WindowShortcut);
+  connect(closeChild, &QShortcut::activated, this, [this] {
+    if (ChildFrame* f = MDIGetActive()) f->CloseFrame();
+  });
 
   commands_->SetMenuExpander(ID_VIEW_TOOLBARS, [this](QMenu* menu) { return BarListActions(menu); });
   // The open windows at the end of the Window menu.
@@ -403,6 +424,18 @@ void MdiFrame::AddChildFrame(ChildFrame* frame) {
   sub->setObjectName(QStringLiteral("subWindow"));
   mdi_->addSubWindow(sub);
   frame->sub_ = sub;
+  // Ctrl+F4 has one owner on every keyboard scheme, the document area's key: the window's own
+  // Close entry carries it on some schemes only, and with two owners neither would act.
+  const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+  for (QAction* a : sub->actions()) {
+    QList<QKeySequence> keys = a->shortcuts();
+    if (keys.removeAll(ctrlF4) > 0) a->setShortcuts(keys);
+  }
+  // A window the user maximises ends the arrangement: the others follow it again.
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowMaximized) arranged_ = false;
+          });
 }
 
 void MdiFrame::SetDefaultMenu(unsigned menuId) {
@@ -433,7 +466,12 @@ void MdiFrame::UpdateFrameTitle() {
   setWindowTitle(q);
 }
 
-void MdiFrame::OnSubWindowActivated(QMdiSubWindow*) {
+void MdiFrame::OnSubWindowActivated(QMdiSubWindow* sub) {
+  // Document windows stay maximised whichever way one becomes active (another one closed, the
+  // Window menu, Ctrl+Tab), unless the user arranged them.
+  auto* frame = sub ? qobject_cast<ChildFrame*>(sub->widget()) : nullptr;
+  if (frame && !frame->destroyed_ && !arranged_ && sub->isVisible() && !sub->isMaximized())
+    sub->showMaximized();
   ChildFrame* f = MDIGetActive();
   UpdateFrameMenu();
   UpdateFrameTitle();

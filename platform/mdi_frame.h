@@ -211,6 +211,9 @@ class MdiFrame : public QMainWindow, public CommandMap {
 
   // Adds a child frame to the MDI area (maximised).
   void AddChildFrame(ChildFrame* frame);
+  // Whether a document window that becomes active is maximised: until the user cascades or
+  // tiles the windows, and again once he maximises one.
+  bool KeepsChildrenMaximized() const { return !arranged_; }
 
  signals:
   void activeChildChanged(tvl::ChildFrame* frame);
@@ -234,6 +237,7 @@ class MdiFrame : public QMainWindow, public CommandMap {
   std::vector<QPointer<QWidget>> bars_;
   QPointer<ChildFrame> lastActive_;
   QString baseTitle_;
+  bool arranged_ = false;
 };
 
 // ---- The application --------------------------------------------------------------------------

@@ -23,6 +23,12 @@
 #include "platform/image_painter.h"
 
 namespace tvl {
+namespace {
+
+// The height of two lines of text in dialog units (a line is 8).
+constexpr int kTwoLines = 16;
+
+}  // namespace
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics fm(font);
@@ -66,7 +72,9 @@ void TemplateDialog::Build() {
         a |= (c.style & Ctl::Center) ? Qt::AlignHCenter : (c.style & Ctl::Right) ? Qt::AlignRight
                                                                           : Qt::AlignLeft;
         l->setAlignment(a);
-        l->setWordWrap(true);
+        // Text wraps where the static has room for a second line; one meant as a single line
+        // keeps its text on it.
+        l->setWordWrap(c.cy >= kTwoLines);
         if (text.contains('&')) pendingLabel = l;
         w = l;
         break;

@@ -154,3 +154,58 @@ TEST(WindowPlacement, KeptOnAScreenMovedOtherwise) {
   const ScreenRect fitted = FitOnScreens(huge, {primary}, primary);
   EXPECT_EQ(fitted, (ScreenRect{0, 0, 1920, 1040}));
 }
+
+TEST(WindowPlacement, ClippedToTheScreenItLandsOn) {
+  const ScreenRect primary{0, 0, 1920, 1040};
+  const ScreenRect right{1920, 0, 3200, 1024};
+  const std::vector<ScreenRect> screens{primary, right};
+  const struct {
+    ScreenRect saved;
+    ScreenRect shown;
+  } cases[] = {
+      // Saved on a 4K monitor: the whole available area of the primary screen.
+      {{0, 0, 3840, 2160}, {0, 0, 1920, 1040}},
+      // Too wide for the second screen it lands on: its width, kept on it.
+      {{2000, 100, 4000, 600}, {1920, 100, 3200, 600}},
+      // Its bottom below the screen: moved up, its size kept.
+      {{100, 800, 900, 1400}, {100, 440, 900, 1040}},
+      // Past the right edge of the second screen: moved back onto it.
+      {{3000, 10, 3600, 410}, {2600, 10, 3200, 410}},
+      // Inside: unchanged.
+      {{100, 100, 900, 700}, {100, 100, 900, 700}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved.left);
+    EXPECT_EQ(FitOnScreens(c.saved, screens, primary), c.shown);
+    EXPECT_EQ(RestoredRect(c.saved, screens, primary), c.shown);
+  }
+}
+
+TEST(WindowPlacement, DamagedValuesAreNotRestored) {
+  const ScreenRect primary{0, 0, 1920, 1040};
+  for (const ScreenRect& damaged : {ScreenRect{0, 0, 999999, 500}, ScreenRect{0, 0, 500, 999999},
+                                    ScreenRect{-999999, 0, 500, 500}, ScreenRect{500, 0, 100, 500},
+                                    ScreenRect{0, 500, 500, 500}}) {
+    SCOPED_TRACE(damaged.right);
+    EXPECT_EQ(RestoredRect(damaged, {primary}, primary), std::nullopt);
+  }
+}
+
+TEST(WindowPlacement, FirstRunIsWideEnoughForTheToolbarRow) {
+  const struct {
+    ScreenRect available;
+    int row;
+    ScreenRect shown;
+  } cases[] = {
+      // Two thirds of the screen are too narrow for the row: as wide as the row.
+      {{0, 0, 1600, 960}, 1100, {250, 160, 1350, 800}},
+      // Two thirds are enough.
+      {{0, 0, 1920, 1080}, 1100, {320, 180, 1600, 900}},
+      // The screen is narrower than the row: the screen's width.
+      {{0, 30, 1024, 768}, 1100, {0, 153, 1024, 645}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.available.Width());
+    EXPECT_EQ(DefaultPlacement(c.available, c.row), c.shown);
+  }
+}

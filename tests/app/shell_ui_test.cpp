@@ -13,6 +13,11 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <filesystem>
 
 #include "app/about_dialog.h"
@@ -31,6 +36,7 @@
 #include "platform/message_box.h"
 #include "platform/message_box_widget.h"
 #include "platform/profile.h"
+#include "platform/qt_translations.h"
 #include "platform/resources.h"
 #include "platform/status_bar.h"
 #include "res/resource_data.h"
@@ -281,6 +287,97 @@ TEST_F(Shell, AnOpenDocumentIsActivatedNotOpenedTwice) {
   EXPECT_EQ(main->windowTitle().toStdString(), "Tavrel语言编辑器 - [notes.txt]");
 }
 
+TEST_F(Shell, DocumentWindowsStayMaximisedUntilTheUserArrangesThem) {
+  Document* a = app->OpenDocumentFile(WriteCsf("a.csf"));
+  Document* b = app->OpenDocumentFile(WriteCsf("b.csf"));
+  tvltest::WriteText(dir.File("c.txt"), "text");
+  Document* c = app->OpenDocumentFile(dir.File("c.txt"));
+  ASSERT_TRUE(a && b && c);
+  ChildFrame* fa = app->CsfTemplate()->FramesOf(*a).front();
+  ChildFrame* fb = app->CsfTemplate()->FramesOf(*b).front();
+  auto title = [this] { return main->windowTitle().toStdString(); };
+
+  // Closing the active window: the one that becomes active is maximised, its name in the title.
+  ASSERT_TRUE(main->MDIGetActive()->CloseFrame());
+  QApplication::processEvents();
+  ASSERT_EQ(main->ChildFrames().size(), 2u);
+  ASSERT_NE(main->MDIGetActive(), nullptr);
+  EXPECT_TRUE(main->MDIGetActive()->SubWindow()->isMaximized());
+  EXPECT_EQ(title(), "Tavrel语言编辑器 - [" + main->MDIGetActive()->windowTitle().toStdString() + "]");
+
+  // The Window menu's entries and the keyboard's next window keep them maximised too.
+  for (ChildFrame* f : {fa, fb, fa}) {
+    f->ActivateFrame();
+    QApplication::processEvents();
+    EXPECT_EQ(main->MDIGetActive(), f);
+    EXPECT_TRUE(f->SubWindow()->isMaximized());
+  }
+  main->MdiArea()->activateNextSubWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(main->MDIGetActive(), fb);
+  EXPECT_TRUE(fb->SubWindow()->isMaximized());
+
+  // Tiled by the user: they stay as he put them, until he maximises one.
+  ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_TILE_HORZ));
+  fa->ActivateFrame();
+  QApplication::processEvents();
+  EXPECT_EQ(main->MDIGetActive(), fa);
+  EXPECT_FALSE(fa->SubWindow()->isMaximized());
+  EXPECT_FALSE(fb->SubWindow()->isMaximized());
+  fa->SubWindow()->showMaximized();
+  fb->ActivateFrame();
+  QApplication::processEvents();
+  EXPECT_TRUE(fb->SubWindow()->isMaximized());
+}
+
+TEST_F(Shell, CtrlF4ClosesTheActiveDocumentWindowAskingToSave) {
+  Document* table = app->OpenDocumentFile(WriteCsf("a.csf"));
+  tvltest::WriteText(dir.File("notes.txt"), "text");
+  Document* notes = app->OpenDocumentFile(dir.File("notes.txt"));
+  ASSERT_TRUE(table && notes);
+  // The user types into the text, then presses Ctrl+F4 there.
+  QWidget* view = main->MDIGetActive()->GetActiveView()->GetWidget();
+  QWidget* focus = tvltest::ClickForFocus(view);
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, QStringLiteral("x"));
+  ASSERT_TRUE(notes->IsModified());
+  // Cancel keeps the window; No closes it without saving.
+  boxes.script = {MbAnswer::Cancel, MbAnswer::No};
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "是否保存对 notes.txt 的更改？");
+  EXPECT_EQ(main->ChildFrames().size(), 2u);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  ASSERT_EQ(main->ChildFrames().size(), 1u);
+  EXPECT_EQ(tvltest::ReadText(dir.File("notes.txt")), "text");
+  // The string table is left, maximised; Ctrl+F4 from its list closes it without a question.
+  ChildFrame* left = main->MDIGetActive();
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(&left->GetDocument(), table);
+  EXPECT_TRUE(left->SubWindow()->isMaximized());
+  focus = tvltest::ClickForFocus(left->GetActiveView()->GetWidget());
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(main->ChildFrames().empty());
+  EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+TEST_F(Shell, QtsOwnButtonsSpeakChinese) {
+  // A folder without Qt's translation: nothing is installed from it, and nothing fails.
+  EXPECT_FALSE(InstallQtTranslations(QString::fromStdString(dir.path.string())));
+  const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm";
+  if (!QFileInfo::exists(qm)) GTEST_SKIP() << "Qt's Chinese translation is not installed";
+  // The program installed it at start-up.
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "取消");
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text().toStdString(), "确定");
+  EXPECT_TRUE(InstallQtTranslations());
+}
+
 TEST_F(Shell, RecentFilesKeptInTheProfile) {
   std::vector<std::string> opened;
   for (const char* name : {"1.csf", "2.csf", "3.csf", "4.csf", "5.csf", "6.csf"}) {
@@ -504,6 +601,59 @@ TEST_F(Shell, WindowPlacementSavedAndRestored) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.intersects(main->geometry()));
   EXPECT_EQ(main->geometry().size(), QSize(700, 500));
+}
+
+TEST_F(Shell, RestoredPlacementNeverExceedsTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect firstRun = main->geometry();
+  // Saved on a larger monitor: clipped to this screen's available area.
+  Stop();
+  tvltest::WriteText(ProfilePath(), Format("[TVLSETING]\nMainWindowRect=%06d%06d%06d%06d\n"
+                                           "Flags=0\nShowCmd=1\n",
+                                           screen.left() + 10, screen.left() + 10 + 3840,
+                                           screen.top() + 5, screen.top() + 5 + 2160));
+  Start();
+  EXPECT_TRUE(screen.contains(main->frameGeometry()));
+  EXPECT_EQ(main->frameGeometry().size(), screen.size());
+  // Damaged values: the first-run placement, never a window larger than the screen.
+  for (const char* rect : {"000000999999000000000500", "000500000100000000000500"}) {
+    SCOPED_TRACE(rect);
+    Stop();
+    tvltest::WriteText(ProfilePath(), std::string("[TVLSETING]\nMainWindowRect=") + rect +
+                                          "\nFlags=0\nShowCmd=3\n");
+    Start();
+    EXPECT_EQ(main->geometry(), firstRun);
+    EXPECT_FALSE(main->isMaximized());
+  }
+}
+
+TEST_F(Shell, FirstRunWindowHoldsTheWholeToolbarRow) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // No placement saved: as wide as the toolbar row where the screen allows, centred, on screen.
+  const int row = main->ToolbarRowWidth();
+  const int wanted = std::max(row, screen.width() * 2 / 3);
+  const int frame = main->frameGeometry().width() - main->geometry().width();
+  if (wanted + frame <= screen.width()) {
+    EXPECT_EQ(main->geometry().width(), wanted);
+  } else {
+    EXPECT_EQ(main->frameGeometry().width(), screen.width());
+  }
+  EXPECT_TRUE(screen.contains(main->frameGeometry()));
+  // At that width no toolbar hides a button behind its overflow arrow; narrower, one does.
+  auto overflowing = [this] {
+    int n = 0;
+    for (unsigned id : {IDR_MAINFRAME, IDR_EDIT_TOOLBAR, IDR_FONT_TOOLBAR, IDR_FIND_TOOLBAR}) {
+      auto* more = main->ToolBar(id)->findChild<QToolButton*>("qt_toolbar_ext_button");
+      if (more && more->isVisible()) ++n;
+    }
+    return n;
+  };
+  main->resize(row, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(overflowing(), 0);
+  main->resize(row - 60, 600);
+  QApplication::processEvents();
+  EXPECT_GT(overflowing(), 0);
 }
 
 TEST_F(Shell, SubmenuDelayFromTheProfile) {

@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 #include <filesystem>
 
@@ -49,6 +50,35 @@ TEST(FolderBrowserDialog, OpensOnTheInitialFolderWithItsPathInTheStatusLine) {
   EXPECT_EQ(dlg.SelectedPath(), dir.path.string());
   EXPECT_EQ(dlg.StatusLine()->text().toStdString(), dir.path.string());
   dlg.accept();
+}
+
+TEST(FolderBrowserDialog, SelectsAndShowsAnInitialFolderUnderHiddenOnes) {
+  tvltest::TestApp();
+  tvltest::TempDir dir;
+  // A game under a hidden folder, among enough siblings that it lies below the first screenful.
+  for (int i = 0; i < 60; ++i)
+    fs::create_directories(dir.path / ".wine" / ("folder" + std::to_string(100 + i)));
+  const fs::path start = dir.path / ".wine" / "zz game";
+  fs::create_directories(start);
+
+  CFolderDialog picker(start.string(), CFolderDialog::BIF_STATUSTEXT);
+  CFolderBrowserDialog dlg(picker);
+  dlg.show();
+  auto* model = static_cast<QFileSystemModel*>(dlg.Tree()->model());
+  const QModelIndex wanted = model->index(QString::fromStdString(start.string()));
+  ASSERT_TRUE(wanted.isValid());
+  // The model reads the folders in the background; once it has, the folder is still the
+  // selected one and in view.
+  QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(wanted.parent()) == 61, 5000);
+  QTest::qWait(100);
+  EXPECT_EQ(CurrentPath(dlg), start.string());
+  EXPECT_TRUE(dlg.Tree()->selectionModel()->isSelected(dlg.Tree()->currentIndex()));
+  const QRect shown = dlg.Tree()->visualRect(dlg.Tree()->currentIndex());
+  EXPECT_TRUE(dlg.Tree()->viewport()->rect().contains(shown)) << shown.y();
+  // The hidden folder is listed in its parent.
+  QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(wanted.parent().parent()), 1, 5000);
+  EXPECT_EQ(model->fileName(model->index(0, 0, wanted.parent().parent())).toStdString(), ".wine");
+  dlg.reject();
 }
 
 TEST(FolderBrowserDialog, AMissingInitialFolderLeavesNothingToConfirm) {

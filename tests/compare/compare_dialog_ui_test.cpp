@@ -12,7 +12,9 @@
 #include <QTimer>
 
 #include "compare/compare_dialog.h"
+#include "compare/compare_engine.h"
 #include "compare/csd_file.h"
+#include "compare/overwrite_dialog.h"
 #include "platform/command.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
@@ -55,6 +57,25 @@ TEST_F(CompareDialog, OpensWithEmptyChoicesDefaultOutputsAndTheReportOn) {
   EXPECT_TRUE(progress->isHidden());
   EXPECT_TRUE(dlg.Control(IDC_COMPARE_PROGRESS_TEXT)->isHidden());
   EXPECT_TRUE(dlg.ControlAs<QPushButton>(IDC_COMPARE_RUN)->isDefault());
+}
+
+TEST_F(CompareDialog, ProgressTextIsReadableAtEveryPercentage) {
+  CCompareDlg dlg;
+  dlg.OnInitDialog();
+  auto* text = dlg.ControlAs<QLabel>(IDC_COMPARE_PROGRESS_TEXT);
+  ASSERT_NE(text, nullptr);
+  // A static of one line keeps its text on that line, and the widest text fits in it.
+  EXPECT_FALSE(text->wordWrap());
+  for (const int percent : {1, 33, 100}) {
+    SCOPED_TRACE(percent);
+    dlg.SetCompareProgress(percent, CompareProgressText(percent));
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
+    EXPECT_GE(text->contentsRect().height(), text->fontMetrics().height());
+  }
+  EXPECT_EQ(text->text().toStdString(), "完成100%：");
+  // A static with room for several lines still wraps (the overwrite question).
+  COverwriteDlg question;
+  EXPECT_TRUE(question.ControlAs<QLabel>(IDC_OVERWRITE_TEXT)->wordWrap());
 }
 
 TEST_F(CompareDialog, CheckBoxesSwitchTheirEdits) {

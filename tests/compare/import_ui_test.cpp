@@ -19,6 +19,7 @@
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
 #include "tests/compare/editor_app_fixture.h"
+#include "tests/platform/qt_test_app.h"
 
 namespace tvl {
 namespace {
@@ -71,6 +72,40 @@ TEST_F(ImportDialogs, SelectionDialogListsTheRecordsAndMarksTheSelectedRows) {
   EXPECT_EQ(dlg.m_items[1].bSelected, 0);
   EXPECT_EQ(dlg.m_items[2].bSelected, 1);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ImportDialogs, SelectedRowsAreShownSelected) {
+  CImportItemDlg dlg;
+  // Two rows that look alike until one is selected.
+  dlg.m_strPath = WriteCsd({Record("GUI:Same", 0, "same"), Record("GUI:Same", 0, "same")});
+  ASSERT_TRUE(dlg.OnInitDialog());
+  QTreeWidget* list = dlg.List();
+  const QRect first = list->visualRect(list->model()->index(0, 0)).united(
+      list->visualRect(list->model()->index(0, 1)));
+  const QRect second = first.translated(0, first.height());
+  ASSERT_EQ(second, list->visualRect(list->model()->index(1, 0)).united(
+                        list->visualRect(list->model()->index(1, 1))));
+  auto grab = [list](const QRect& r) { return list->viewport()->grab(r).toImage(); };
+  dlg.show();
+  ASSERT_EQ(grab(first), grab(second));
+
+  // The user clicks the first row: it is painted in the look's highlight, the other is not.
+  tvltest::ClickForFocus(list->viewport(), first.center());
+  ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+  ASSERT_EQ(list->selectionModel()->selectedRows()[0].row(), 0);
+  const QImage selected = grab(first);
+  const QImage unselected = grab(second);
+  EXPECT_NE(selected, unselected);
+  const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+  // A point of the row beyond its short texts and clear of the grid lines.
+  const QPoint blank(first.width() - 4, first.height() / 2);
+  auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4 &&
+           std::abs(a.blue() - b.blue()) <= 4;
+  };
+  EXPECT_TRUE(near(selected.pixelColor(blank), highlight))
+      << selected.pixelColor(blank).name().toStdString();
+  EXPECT_FALSE(near(unselected.pixelColor(blank), highlight));
 }
 
 TEST_F(ImportDialogs, OkWithoutASelectionAsksForOne) {

@@ -65,10 +65,22 @@ class FindUi : public ::testing::Test {
     return dynamic_cast<CChildFrame*>(main->MDIGetActive());
   }
 
-  // Types the text into the find box and presses Enter there.
-  void EnterFindText(const char* text) {
-    box->setEditText(QString::fromUtf8(text));
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  // Clicks into the find box, types the text there and presses Enter (the main keyboard's or the
+  // keypad's), each key going where the window system sends it.
+  void EnterFindText(const char* text, bool keypad = false) {
+    QWidget* focus = tvltest::ClickForFocus(box->lineEdit());
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Backspace);
+    // Each character as the keyboard (or an input method) delivers it, Chinese ones included.
+    for (const QChar c : QString::fromUtf8(text))
+      QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_EQ(box->currentText(), QString::fromUtf8(text));
+    if (keypad) {
+      QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+    } else {
+      QTest::keyClick(focus, Qt::Key_Return);
+    }
     QApplication::processEvents();
   }
 
@@ -132,6 +144,19 @@ TEST_F(FindUi, TheFindBoxSearchesTheActiveTableByNameAndTheFrameStepsOn) {
   EXPECT_FALSE(Enabled(ID_FIND_PREV));
   EXPECT_TRUE(Enabled(ID_FIND_NEXT));
   EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(FindUi, EnterAndKeypadEnterInTheFindBoxBothSearch) {
+  CChildFrame* frame = Open("t.csf", {{"GUI:Ok", {"ok"}}, {"NAME:Tank", {"tank"}}});
+  ASSERT_NE(frame, nullptr);
+  for (const bool keypad : {false, true}) {
+    SCOPED_TRACE(keypad ? "keypad Enter" : "Enter");
+    EnterFindText(keypad ? "name:tank" : "gui:ok", keypad);
+    EXPECT_EQ(Shown(frame), keypad ? "NAME:Tank" : "GUI:Ok");
+    // The search took the keyboard focus to the table.
+    EXPECT_NE(QApplication::focusWidget(), box);
+  }
+  EXPECT_EQ(box->GetItem(0), "name:tank");
 }
 
 TEST_F(FindUi, ChoosingARecentTextFromTheBoxSearchesForIt) {

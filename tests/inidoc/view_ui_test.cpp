@@ -558,6 +558,25 @@ TEST_F(ViewsTest, FindBoxSearchesForwardWithoutMessage) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(ViewsTest, EnterInTheFindBoxSearchesTheText) {
+  auto* v = Open<CTVLResTextView>("t.txt", "Font = Arial\nfont = arial\n");
+  ASSERT_NE(v, nullptr);
+  ToolbarComboBox* find = FindToolbarComboButton(IDC_FIND_BOX);
+  ASSERT_NE(find, nullptr);
+  main->Commands().UpdateToolbars();  // the box is enabled while the text is not empty
+  // The user clicks into the box, types, and presses Enter, then the keypad's Enter.
+  QWidget* focus = tvltest::ClickForFocus(find->lineEdit());
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, QStringLiteral("ARIAL"));
+  EXPECT_EQ(S(find->currentText()), "ARIAL");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(v->Selection(), (TextRange{7, 12}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(v->Selection(), (TextRange{20, 25}));
+  EXPECT_EQ(S(v->toPlainText()), "Font = Arial\nfont = arial\n");  // no key reached the text
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(ViewsTest, FindDialogSearchesAndSaysWhenNothingIsFound) {
   auto* v = Open<CTVLResTextView>("t.txt", "abc ABC abc");
   ASSERT_NE(v, nullptr);

@@ -3,7 +3,9 @@
 // status bar, docking panes, and documents in frames (open, activate, close, save).
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -259,6 +261,47 @@ TEST_F(UiWidgets, FileDialogFiltersMatchWithoutCase) {
   EXPECT_EQ(CaseFreePattern("*.*"), "*");
   EXPECT_EQ(QtNameFilters("资源 BIG 文件 (*.BIG)|*.BIG||"),
             QStringList{"资源 BIG 文件 (*.BIG) (*.[bB][iI][gG])"});
+}
+
+TEST_F(UiWidgets, FileDialogStartsInAFolderGivenAsItsInitialPath) {
+  tvltest::TempDir dir;
+  const QString folder = QString::fromStdString(dir.path.string());
+  using Kind = FileDialogRequest::Kind;
+  const struct {
+    Kind kind;
+    std::string initial;
+    QString directory;  // where the dialog starts
+    QString name;       // its file-name box
+  } cases[] = {
+      {Kind::Open, dir.path.string() + "/", folder, ""},  // the import file's folder
+      {Kind::Open, dir.path.string(), folder, ""},
+      {Kind::Save, dir.File("table.csf"), folder, "table.csf"},
+      {Kind::Save, "字符表1.csf", "", "字符表1.csf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.initial);
+    FileDialogRequest request;
+    request.kind = c.kind;
+    request.filter = "CSF (*.csf)|*.csf||";
+    request.initialPath = c.initial;
+    QString directory, name;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dlg) {
+        seen = true;
+        directory = dlg->directory().absolutePath();
+        if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+          name = edit->text();
+        dlg->reject();
+      }
+    });
+    QtFileDialogs dialogs;
+    EXPECT_EQ(dialogs.Run(request), std::nullopt);
+    ASSERT_TRUE(seen);
+    if (!c.directory.isEmpty()) EXPECT_EQ(directory, c.directory);
+    EXPECT_EQ(name, c.name);
+  }
 }
 
 TEST_F(UiWidgets, StatusBarPanesAndProgress) {
