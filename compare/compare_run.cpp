@@ -93,10 +93,13 @@ CompareOutcome RunCompare(const CompareRequest& request, const DocumentOpener& o
         if (view) view->SetCompareProgress(percent, CompareProgressText(percent));
       });
 
-  // Both outputs are written in full before either replaces its target.
+  // Both outputs are written and flushed before either replaces its target, so a late failure
+  // of one cannot leave a new report beside an old import file.
   bool written = true;
   if (report) written = report->Write(AsBytes(MakeReport(result.differences)));
   if (written && importFile) written = importFile->Write(MakeImportFile(result.differences));
+  if (written && report) written = report->Flush();
+  if (written && importFile) written = importFile->Flush();
   if (written && report) written = report->Commit();
   if (written && importFile) written = importFile->Commit();
   if (view) view->EndCompare();

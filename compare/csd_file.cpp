@@ -1,6 +1,7 @@
 #include "compare/csd_file.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/format.h"
 #include "platform/message_box.h"
@@ -111,6 +112,10 @@ bool ReadRecord(Cursor& in, bool legacy, ImportItem& item) {
   item.strExtra.assign(extra);
   item.bSelected = 0;
   if (!legacy) {
+    // UTF-8, or its generalised form for the lone surrogates a table's value may hold: what a
+    // table can save. Anything else would be applied by the import and then stop every save.
+    std::u16string units;
+    if (!Utf8ToUtf16(value, units)) return false;
     item.strValue.assign(value);
   } else if (item.nWide == 0) {
     item.strValue = Latin1ToUtf8(value);

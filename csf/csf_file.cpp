@@ -280,12 +280,13 @@ int ReadCsf(ByteSpan data, CsfTable& out, const CsfReadOptions& options) {
 bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& out,
               CsfWriteProblem* problem) {
   out.clear();
-  auto refuse = [&](CsfLimit kind, std::size_t index, int value) {
+  auto refuse = [&](CsfLimit kind, std::size_t index, int value, std::size_t count) {
     if (problem) {
       problem->kind = kind;
       problem->item = static_cast<int>(index);
       problem->label = items[index].m_strName;
       problem->value = value;
+      problem->count = count;
     }
     out.clear();
     return false;
@@ -297,23 +298,41 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
     return k < item.m_aExtras.size() ? std::string_view(item.m_aExtras[k]) : std::string_view();
   };
 
+  // The edit-information label goes only where the table has room for it (the reader drops it
+  // anyway); the counts that decide are those of the labels written.
+  auto isEditInfo = [](const CResItem& item) { return EqualNoCase(item.m_strName, kEditInfoLabel); };
+  std::size_t allStrings = 0, infoLabels = 0, infoStrings = 0;
+  for (const CResItem& item : items) {
+    allStrings += stringCount(item);
+    if (isEditInfo(item)) {
+      ++infoLabels;
+      infoStrings += stringCount(item);
+    }
+  }
+  const bool leaveOutEditInfo = items.size() > kMaxCount16 || allStrings > kMaxCount16;
+  auto written = [&](const CResItem& item) { return !(leaveOutEditInfo && isEditInfo(item)); };
+  const std::size_t totalLabels = items.size() - (leaveOutEditInfo ? infoLabels : 0);
+  const std::size_t totalStrings = allStrings - (leaveOutEditInfo ? infoStrings : 0);
+
   // First pass: what the format can hold, and room enough for the bytes (a value takes at most
   // two bytes per byte of its UTF-8 text).
   std::size_t bound = kCsfHeaderSize;
-  std::size_t totalStrings = 0;
+  std::size_t labels = 0;
+  std::size_t strings = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const CResItem& item = items[i];
-    if (i >= kMaxCount16) return refuse(CsfLimit::TooManyLabels, i, -1);
-    if (item.m_strName.size() > kMaxByteLength) return refuse(CsfLimit::NameTooLong, i, -1);
+    if (!written(item)) continue;
+    if (++labels > kMaxCount16) return refuse(CsfLimit::TooManyLabels, i, -1, totalLabels);
+    if (item.m_strName.size() > kMaxByteLength) return refuse(CsfLimit::NameTooLong, i, -1, 0);
     const std::size_t n = stringCount(item);
-    if (n > kMaxByteLength) return refuse(CsfLimit::TooManyValues, i, -1);
-    totalStrings += n;
-    if (totalStrings > kMaxCount16) return refuse(CsfLimit::TooManyStrings, i, -1);
+    if (n > kMaxByteLength) return refuse(CsfLimit::TooManyValues, i, -1, 0);
+    strings += n;
+    if (strings > kMaxCount16) return refuse(CsfLimit::TooManyStrings, i, -1, totalStrings);
     bound += kLabelHeaderSize + item.m_strName.size();
     for (std::size_t k = 0; k < n; ++k) {
       const std::string_view extra = extraOf(item, k);
       if (extra.size() > kMaxByteLength)
-        return refuse(CsfLimit::ExtraTooLong, i, static_cast<int>(k));
+        return refuse(CsfLimit::ExtraTooLong, i, static_cast<int>(k), 0);
       bound += kStringHeaderSize + 2 * item.m_aValues[k].size() + kExtraLengthSize + extra.size();
     }
   }
@@ -322,7 +341,7 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
   std::uint8_t* d = out.data();
   std::memcpy(d, kSignature, 4);
   PutU32(d + 4, static_cast<std::uint8_t>(header.version));
-  PutU32(d + 8, static_cast<unsigned>(items.size()));
+  PutU32(d + 8, static_cast<unsigned>(totalLabels));
   PutU32(d + 12, static_cast<unsigned>(totalStrings));
   std::memcpy(d + 16, header.reserved.data(), header.reserved.size());
   d += kCsfHeaderSize;
@@ -330,6 +349,7 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
   const auto& tags = kStringTags[header.version == 2 ? 1 : 0];
   for (std::size_t i = 0; i < items.size(); ++i) {
     const CResItem& item = items[i];
+    if (!written(item)) continue;
     const std::size_t n = stringCount(item);
     std::memcpy(d, kLabelTag, 4);
     PutU32(d + 4, static_cast<unsigned>(n));
@@ -341,9 +361,9 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
       const bool wForm = !extra.empty() || (k < item.m_aWForm.size() && item.m_aWForm[k] != 0);
       std::memcpy(d, tags[wForm ? 1 : 0], 4);
       const long units = EncodeValue(item.m_aValues[k], d + kStringHeaderSize);
-      if (units < 0) return refuse(CsfLimit::NotText, i, static_cast<int>(k));
+      if (units < 0) return refuse(CsfLimit::NotText, i, static_cast<int>(k), 0);
       if (units > static_cast<long>(kMaxCount16))
-        return refuse(CsfLimit::ValueTooLong, i, static_cast<int>(k));
+        return refuse(CsfLimit::ValueTooLong, i, static_cast<int>(k), 0);
       PutU32(d + 4, static_cast<unsigned>(units));
       d += kStringHeaderSize + 2 * units;
       if (wForm) {
@@ -362,9 +382,9 @@ std::string DescribeCsfProblem(const CsfWriteProblem& problem) {
   const int valueNumber = problem.value + 1;  // values are numbered from 1, as the item dialog does
   switch (problem.kind) {
     case CsfLimit::TooManyLabels:
-      return Format(LoadResString(IDS_CSF_LIMIT_LABELS), label);
+      return Format(LoadResString(IDS_CSF_LIMIT_LABELS), static_cast<int>(problem.count));
     case CsfLimit::TooManyStrings:
-      return Format(LoadResString(IDS_CSF_LIMIT_STRINGS), label);
+      return Format(LoadResString(IDS_CSF_LIMIT_STRINGS), static_cast<int>(problem.count));
     case CsfLimit::TooManyValues:
       return Format(LoadResString(IDS_CSF_LIMIT_VALUES), label);
     case CsfLimit::NameTooLong:

@@ -73,9 +73,13 @@ struct CsfWriteProblem {
   int item = -1;        // index of the first offending item
   std::string label;    // its name (raw bytes)
   int value = -1;       // the offending value's index, where one is
+  std::size_t count = 0;  // TooManyLabels / TooManyStrings: how many the table holds
 };
 
 // Writes the table. On a problem returns false, fills `problem` when given and leaves `out` empty.
+// The edit-information label is left out when it alone would take the table past the 65,535
+// labels or string records the format holds: the reader drops it anyway, and the user's own
+// labels must still be saved.
 bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& out,
               CsfWriteProblem* problem = nullptr);
 

@@ -358,6 +358,9 @@ GNRLFile ReadGNRLFile(int kind, std::string_view bytes) {
   // A file of plain ASCII is taken as the games' own code page, in which they read it.
   file.utf8 = !file.bom.empty() || (!ascii && IsValidUtf8(bytes));
   const auto lines = SplitLines(bytes);
+  // A mark is the file's only at its very start; a later one keeps its place.
+  if (!lines.empty() && lines.front().text.starts_with(kBom))
+    file.lead.assign(bytes.substr(0, static_cast<std::size_t>(lines.front().text.data() - bytes.data())));
   if (kind == kGnrlHeaderTemplate) {
     ReadHeaderTemplate(lines, file);
   } else {
@@ -369,7 +372,7 @@ GNRLFile ReadGNRLFile(int kind, std::string_view bytes) {
 bool WriteGNRLFile(const GNRLFile& file, const std::vector<GNRLItem>& items, std::string& out) {
   out.clear();
   if (file.lines.empty()) return false;
-  out.append(file.bom);
+  out.append(file.bom).append(file.lead);
   if (file.kind == kGnrlHeaderTemplate) {
     WriteHeaderTemplate(file, items, out);
   } else if (file.kind == kGnrlLanguage) {

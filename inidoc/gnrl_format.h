@@ -63,6 +63,10 @@ struct GNRLFile {
   std::vector<GNRLItem> items;
   std::vector<GNRLLine> lines;
   std::string bom;    // a UTF-8 byte-order mark the file began with; written back
+  // The blanks and empty lines before a first line that begins with the bytes of a byte-order
+  // mark: written back, so that those bytes stay off the file's start and are never taken for
+  // the file's mark.
+  std::string lead;
   bool utf8 = false;  // the file's text is UTF-8 (else the legacy code page)
 };
 

@@ -172,6 +172,14 @@ bool AtomicFile::Write(ByteSpan data, std::string* error) {
   return true;
 }
 
+bool AtomicFile::Flush(std::string* error) {
+  if (fd_ < 0 || ::fsync(fd_) != 0) {
+    SetError(error, fd_ < 0 ? "cannot write " + path_ + ": not open" : ErrnoText("cannot write", path_));
+    return false;
+  }
+  return true;
+}
+
 bool AtomicFile::Commit(std::string* error) {
   if (fd_ < 0) {
     SetError(error, SystemErrorText(EBADF));

@@ -55,6 +55,9 @@ class AtomicFile {
 
   bool Open(std::string* error = nullptr);
   bool Write(ByteSpan data, std::string* error = nullptr);
+  // Puts what was written on the disk without replacing the target yet, so that several files
+  // can all be flushed before any of them replaces its target.
+  bool Flush(std::string* error = nullptr);
   bool Commit(std::string* error = nullptr);
 
  private:

@@ -59,6 +59,13 @@ bool ParseKey(std::string_view content, std::string_view& key, std::size_t& eq) 
 
 }  // namespace
 
+// A last line that ends without a line end gets one. After a lone CR only "\r\n" keeps the line
+// as it reads: a "\n" would join the CR into a line end and take it from the line's value.
+void ProfileIni::EndLastLine(Line& line, const std::string& end) {
+  if (!line.end.empty()) return;
+  line.end = line.text.ends_with('\r') ? "\r\n" : end;
+}
+
 ProfileIni::ProfileIni(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t nl = bytes.find('\n');
@@ -149,7 +156,7 @@ bool ProfileIni::Set(std::string_view section, std::string_view key, std::string
   const std::size_t header = FindSection(section);
   if (header == std::string::npos) {
     if (!lines_.empty()) {
-      if (lines_.back().end.empty()) lines_.back().end = end;
+      EndLastLine(lines_.back(), end);
       if (!Trim(lines_.back().text).empty()) lines_.push_back({"", end});
     }
     lines_.push_back({"[" + std::string(section) + "]", end});
@@ -179,7 +186,7 @@ bool ProfileIni::Set(std::string_view section, std::string_view key, std::string
     if (ParseHeader(content, name)) break;
     if (!IsCommentOrBlank(content)) insert = i + 1;
   }
-  if (lines_[insert - 1].end.empty()) lines_[insert - 1].end = end;
+  EndLastLine(lines_[insert - 1], end);
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert),
                 Line{std::string(key) + "=" + stored, end});
   return true;

@@ -53,6 +53,7 @@ class ProfileIni {
   std::size_t FindKey(std::size_t header, std::string_view key) const;
   // The line end new lines get: the file's first one, "\n" for a file without any.
   std::string LineEnd() const;
+  static void EndLastLine(Line& line, const std::string& end);
 
   std::vector<Line> lines_;
 };

@@ -5,6 +5,10 @@ packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock
           libbenchmark-dev libxkbcommon-dev fonts-wqy-microhei)
 # Qt's own dialogs and buttons in Chinese (qtbase_zh_CN.qm).
 packages+=(qt6-translations-l10n)
+# The fuzz targets' regression run: clang with libFuzzer and the sanitizers' runtime.
+packages+=(clang libclang-rt-14-dev)
+# OpenCC's dictionaries, so the tests check the committed conversion pairs against them.
+packages+=(opencc libopencc-data)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/compare_engine.h"
@@ -18,6 +23,26 @@
 #include "tests/common/samples.h"
 #include "tests/common/temp_dir.h"
 #include "tests/compare/compare_fixtures.h"
+
+// Fault injection: this program's fsync stands in for the C library's, and fails for a file whose
+// path holds the armed text (an output's temporary file). Unarmed it passes every call on.
+namespace {
+std::string g_failFsyncFor;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (!g_failFsyncFor.empty()) {
+    char buf[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+    if (n > 0 && std::string_view(buf, static_cast<std::size_t>(n)).find(g_failFsyncFor) !=
+                     std::string_view::npos) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace tvl {
 namespace {
@@ -253,6 +278,30 @@ TEST_F(CompareRun, AFailedWriteShowsTheErrorAndNoSummary) {
   EXPECT_EQ(ReadText(dir_ / "Ra2csimp.csd"), "earlier import file");
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf",
                                                     "tgt.csf"}));
+}
+
+TEST_F(CompareRun, BothOutputsAreFlushedBeforeEitherReplacesItsTarget) {
+  // Whichever output fails to reach the disk, neither replaces its earlier file.
+  for (const char* failing : {"/.Ra2csimp.csd.", "/.Ra2csrpt.txt."}) {
+    SCOPED_TRACE(failing);
+    WriteText(dir_ / "Ra2csrpt.txt", "earlier report");
+    WriteText(dir_ / "Ra2csimp.csd", "earlier import file");
+    boxes_.shown.clear();
+    g_failFsyncFor = failing;
+    const CompareOutcome outcome = RunCompare(request_, Opener());
+    g_failFsyncFor.clear();
+    EXPECT_EQ(outcome, CompareOutcome::WriteFailed);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, "Exception Error No. 007");
+    EXPECT_EQ(ReadText(dir_ / "Ra2csrpt.txt"), "earlier report");
+    EXPECT_EQ(ReadText(dir_ / "Ra2csimp.csd"), "earlier import file");
+    EXPECT_EQ(DirEntries(), (std::vector<std::string>{"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf",
+                                                      "tgt.csf"}));
+  }
+  // Unarmed, the same run writes both.
+  ASSERT_EQ(RunCompare(request_, Opener()), CompareOutcome::Done);
+  EXPECT_NE(ReadText(dir_ / "Ra2csrpt.txt"), "earlier report");
+  EXPECT_NE(ReadText(dir_ / "Ra2csimp.csd"), "earlier import file");
 }
 
 // Two real tables with the same labels in two languages.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "compare/compare_engine.h"
+#include "csf/res_item.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 
@@ -258,6 +260,66 @@ TEST(CsdFile, ReaderShowsItsOwnLoadFailureAndKeepsNothing) {
   boxes.shown.clear();
   EXPECT_TRUE(ReadImportFile(EncodeImportFile({Item(1, "A", 0, 0, "a")}), items));
   EXPECT_EQ(items.size(), 1u);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A value of our own files must be text a table can save: UTF-8, or the generalised form for
+// lone surrogates. Anything else is refused at load with the reader's box, nothing kept.
+TEST(CsdFile, ValuesThatAreNotTextAreRefusedAtLoad) {
+  struct Case {
+    const char* what;
+    std::string value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Chinese", "中文", true},
+      {"lone high surrogate", "a\xED\xA0\x80" "b", true},
+      {"lone low surrogate", "\xED\xB0\x80", true},
+      {"character above U+FFFF", "\xF0\x9F\x98\x80", true},
+      {"legacy bytes", "\xD6\xD0\xCE\xC4", false},
+      {"cut character", "ok\xE4\xB8", false},
+      {"overlong NUL", "\xC0\x80", false},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"stray byte", "\xFF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The label and the extra value stay raw bytes, whatever they hold.
+    const Bytes file = Concat({Header(1, 2, 0), Record(1, "GUI:A", 0, 0, "fine", ""),
+                               Record(2, "GUI:\xFF", 1, 1, c.value, "\xB0\xA1")});
+    RecordingMessageBoxes boxes;
+    ScopedMessageBoxService scope(&boxes);
+    std::vector<ImportItem> items{Item(0, "old", 0, 0, "old")};
+    EXPECT_EQ(ReadImportFile(file, items), c.accepted);
+    if (c.accepted) {
+      ASSERT_EQ(items.size(), 2u);
+      EXPECT_EQ(items[1].strValue, c.value);
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      EXPECT_TRUE(items.empty());
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0], (MessageBoxRequest{LoadFailedM0002(), "错误", MbIcon::Error,
+                                                   MbButtons::Ok}));
+    }
+  }
+}
+
+// Every import file the compare writes reads back, lone surrogates in table values included.
+TEST(CsdFile, WhatTheCompareWritesReadsBack) {
+  CResItem standard;
+  standard.m_strName = "GUI:A";
+  standard.AppendValue("a");
+  CResItem target = standard;
+  target.SetValue("\xED\xA0\x80 \xED\xBF\xBF", 0);  // a lone high and a lone low surrogate
+  target.AppendValue("中\xF0\x9F\x98\x80", "\xB0", 1);
+  const CompareResult result = CompareTables({&standard, 1}, {&target, 1}, nullptr);
+  std::vector<ImportItem> items;
+  RecordingMessageBoxes boxes;
+  ScopedMessageBoxService scope(&boxes);
+  ASSERT_TRUE(ReadImportFile(MakeImportFile(result.differences), items));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].strValue, target.m_aValues[0]);
+  EXPECT_EQ(items[1].strValue, target.m_aValues[1]);
   EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -390,8 +390,71 @@ TEST(CsfFile, WhatTheFormatCannotHoldIsRefusedNamingTheLabel) {
     EXPECT_EQ(problem.label, c.items[c.item].m_strName);
     EXPECT_EQ(problem.value, c.value);
     const std::string message = DescribeCsfProblem(problem);
-    EXPECT_NE(message.find(c.items[c.item].m_strName.substr(0, 20)), std::string::npos) << message;
+    // A count past the format's limit is the table's, not one label's: the message gives it.
+    const bool tableWide = c.kind == CsfLimit::TooManyLabels || c.kind == CsfLimit::TooManyStrings;
+    std::size_t strings = 0;
+    for (const auto& item : c.items) strings += item.m_aValues.size();
+    const std::size_t count = c.kind == CsfLimit::TooManyLabels ? c.items.size() : strings;
+    const std::string named =
+        tableWide ? " " + std::to_string(count) + " " : c.items[c.item].m_strName.substr(0, 20);
+    EXPECT_NE(message.find(named), std::string::npos) << message;
   }
+}
+
+// A table at the format's limits, read from a file, gets its edit-information label like any
+// other; the save leaves that label out rather than refuse the user's labels.
+TEST(CsfFile, EditInformationLabelIsLeftOutWhereItWouldPassALimit) {
+  struct Case {
+    const char* what;
+    std::vector<CResItem> items;  // what the file holds
+  };
+  std::vector<Case> cases;
+  cases.push_back({"65535 labels", std::vector<CResItem>(65535, Label("A:x", {"v"}))});
+  // 257 labels of 255 strings: 65,535 strings in 257 labels, the edit-information label's two
+  // strings would make 65,537.
+  cases.push_back({"65535 strings", std::vector<CResItem>(257, Label("A:x", std::vector<std::string>(255, "s")))});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file;
+    ASSERT_TRUE(WriteCsf(c.items, {}, file));
+    const CsfTable loaded = Read(file, 12345);
+    ASSERT_EQ(loaded.items.size(), c.items.size() + 1);
+    ASSERT_EQ(loaded.items[12345 % c.items.size()].m_strName, "TVLRes_EditInfo");
+
+    Bytes saved;
+    CsfWriteProblem problem;
+    ASSERT_TRUE(WriteCsf(loaded.items, loaded.header, saved, &problem)) << DescribeCsfProblem(problem);
+    EXPECT_EQ(saved, file);  // exactly the user's labels, the counts in the header included
+  }
+
+  // Below the limits the label is written, as in every saved table.
+  std::vector<CResItem> small{Label("A:x", {"v"}), MakeEditInfoItem(1)};
+  Bytes out;
+  ASSERT_TRUE(WriteCsf(small, {}, out));
+  EXPECT_EQ(out[8], 2);
+  EXPECT_EQ(out[12], 3);
+
+  // With one label of the user's too many, the refusal counts the user's labels, not the
+  // edit-information label, and names no label the user never touched.
+  std::vector<CResItem> over(65536, Label("A:x", {"v"}));
+  over.insert(over.begin() + 7, MakeEditInfoItem(7));
+  CsfWriteProblem problem;
+  EXPECT_FALSE(WriteCsf(over, {}, out, &problem));
+  EXPECT_EQ(problem.kind, CsfLimit::TooManyLabels);
+  EXPECT_EQ(problem.count, 65536u);
+  EXPECT_EQ(DescribeCsfProblem(problem),
+            "文件没有保存：表中共有 65536 个标签，超过 CSF 格式能容纳的 65535 个。");
+
+  std::vector<CResItem> strings(258, Label("A:x", std::vector<std::string>(254, "s")));
+  strings.push_back(MakeEditInfoItem(258));  // 258 x 254 = 65,532 strings of the user's
+  strings[0].AppendValue("1");
+  strings[1].AppendValue("2");
+  strings[2].AppendValue("3");
+  strings[3].AppendValue("4");  // 65,536
+  EXPECT_FALSE(WriteCsf(strings, {}, out, &problem));
+  EXPECT_EQ(problem.kind, CsfLimit::TooManyStrings);
+  EXPECT_EQ(DescribeCsfProblem(problem),
+            "文件没有保存：表中的字串共有 65536 个，超过 CSF 格式能容纳的 65535 个。");
 }
 
 }  // namespace

@@ -223,6 +223,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "A = \"\xCB\xCE\xCC\xE5\" 12 No ; \xD7\xD6\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only the file's first bytes can be its byte-order mark. A mark that begins a later line stays
+// there on save, even where the lines before it were blank: moved to the start it would become
+// the file's mark, and the line after it could turn into an item that was not there.
+TEST(GnrlWrite, AByteOrderMarkOnALaterLineStaysThere) {
+  const struct {
+    const char* what;
+    int kind;
+    std::string input;
+    std::string output;
+    std::size_t items;
+  } cases[] = {
+      {"after an empty line and blanks", kGnrlHeaderTemplate,
+       "\r\n  \xEF\xBB\xBFHeaderTemplate A\nEnd\nHeaderTemplate B\nEnd\n",
+       "\r\n  \xEF\xBB\xBFHeaderTemplate A\r\nEnd\r\nHeaderTemplate B\r\nEnd\r\n", 1},
+      {"after the file's own mark", kGnrlHeaderTemplate,
+       "\xEF\xBB\xBF\n\xEF\xBB\xBFHeaderTemplate A\nEnd",
+       "\xEF\xBB\xBF\n\xEF\xBB\xBFHeaderTemplate A\r\nEnd\r\n", 0},
+      {"after a line", kGnrlHeaderTemplate, "; top\n\xEF\xBB\xBFHeaderTemplate A\nEnd\n",
+       "; top\r\n\xEF\xBB\xBFHeaderTemplate A\r\nEnd\r\n", 0},
+      {"Language file", kGnrlLanguage, "\n\xEF\xBB\xBFLanguage\nA = 1\n",
+       "\n\xEF\xBB\xBFLanguage\nA = 1\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GNRLFile read = ReadGNRLFile(c.kind, c.input);
+    EXPECT_EQ(read.items.size(), c.items);
+    const std::string out = Write(read);
+    EXPECT_EQ(out, c.output);
+    const GNRLFile again = ReadGNRLFile(c.kind, out);
+    EXPECT_EQ(again.items, read.items);
+    EXPECT_EQ(Stored(again), Stored(read));
+    EXPECT_EQ(again.bom, read.bom);
+  }
+}
+
 TEST(GnrlWriteLanguage, ChangedItemsAreRebuiltOthersKept) {
   GNRLFile file = ReadGNRLFile(
       kGnrlLanguage,

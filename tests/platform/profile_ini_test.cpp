@@ -97,6 +97,35 @@ TEST(ProfileIni, NewSectionGoesToTheEndInTheFilesLineEnds) {
   EXPECT_EQ(none.Text(), "[S]\nk=v\n");
 }
 
+// A file whose last line ends in a lone CR: that CR belongs to the key's value, and whatever is
+// appended after it (a section, or a key of the same section) leaves it there.
+TEST(ProfileIni, AppendingNeverChangesWhatAnExistingKeyReads) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* section;  // where the new key goes
+  } cases[] = {
+      {"new section, LF file", "[A]\nx=1\nlast=v\r", "B"},
+      {"new section, CR LF file", "[A]\r\nx=1\r\nlast=v\r", "B"},
+      {"new key of that section", "[A]\nx=1\nlast=v\r", "A"},
+      {"several CRs", "[A]\nlast=v\r\r", "B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProfileIni ini(c.text);
+    const auto before = ini.Get("A", "last");
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(ini.Set(c.section, "k", "new"));
+    EXPECT_EQ(ini.Get("A", "last"), before);
+    EXPECT_EQ(ini.Get("A", "x"), ProfileIni(c.text).Get("A", "x"));
+    const ProfileIni reread(ini.Text());
+    EXPECT_EQ(reread.Get("A", "last"), before);
+    EXPECT_EQ(reread.Get(c.section, "k"), "new");
+    // The file's bytes up to the appended text are the bytes it had.
+    EXPECT_TRUE(ini.Text().starts_with(c.text)) << ini.Text();
+  }
+}
+
 TEST(ProfileIni, KeyWithoutValueGetsOne) {
   ProfileIni ini("[A]\n  k  \n");
   ASSERT_TRUE(ini.Set("A", "K", "1"));

@@ -1,0 +1,185 @@
+// Writes the seed corpus of every fuzz target: small files made by the project's own writers,
+// one folder per target. Run as `tvl_fuzz_corpus fuzz/corpus`; the result is committed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "compare/csd_file.h"
+#include "csf/csf_file.h"
+#include "csf/resource_doc.h"
+#include "fuzz/fuzz_table.h"
+#include "platform/random_source.h"
+#include "tests/archive/big_builder.h"
+#include "tests/archive/refpack_encoder.h"
+
+using namespace tvl;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_root;
+
+void Put(const std::string& target, const std::string& name, std::string_view bytes) {
+  const fs::path dir = g_root / target;
+  fs::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes) {
+  Put(target, name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+Bytes ToBytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+Bytes Csf(const std::vector<CResItem>& items, int version = 3) {
+  CsfHeader header;
+  header.version = version;
+  Bytes out;
+  WriteCsf(items, header, out);
+  return out;
+}
+
+void MakeCsf() {
+  using tvlfuzz::Label;
+  Put("csf", "empty.csf", Csf({}));
+  std::vector<CResItem> items{Label("GUI:OK", {"OK"}), Label("GUI:Lines", {"a\nb", "c\r\nd"}),
+                              Label("NAME_Wide", {"中文", "\xED\xA0\x80 lone"}),
+                              Label("TVLRes_EditInfo", {"old"}), Label("NoStrings", {""})};
+  items[1].SetExtra("extra", 1);
+  items[4].m_nOp = ITEM_STATE_NO_STRINGS;
+  Put("csf", "table.csf", Csf(items));
+  Put("csf", "version2.csf", Csf({Label("A:b", {"x", "y"}), Label("A:c", {"é"})}, 2));
+  Bytes cut = Csf(items);
+  cut.resize(cut.size() - 3);
+  Put("csf", "cut.csf", cut);
+}
+
+void MakeRefPack() {
+  const Bytes text = ToBytes(
+      "HeaderTemplate TitleFont\r\n  Font = \"Arial\"\r\n  Point = 12\r\n  Bold = Yes\r\nEnd\r\n"
+      "HeaderTemplate TextFont\r\n  Font = \"Arial\"\r\n  Point = 10\r\n  Bold = No\r\nEnd\r\n");
+  Bytes runs(300, 'x');
+  for (std::size_t i = 0; i < 200; ++i) runs.push_back(static_cast<std::uint8_t>(i * 7));
+  runs.insert(runs.end(), runs.begin(), runs.begin() + 250);
+  for (const std::uint16_t flags : {0x10FB, 0x90FB, 0x11FB, 0x91FB}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "text_%04x.bin", flags);
+    Put("refpack", name, tvltest::EncodeRefPack(text, flags));
+  }
+  Put("refpack", "runs.bin", tvltest::EncodeRefPack(runs));
+  Put("refpack", "empty.bin", tvltest::EncodeRefPack({}));
+}
+
+void MakeBig() {
+  const Bytes text = ToBytes("[Section]\r\nKey=Value\r\n");
+  const std::vector<tvltest::BigItem> items{
+      {"data\\english\\a.ini", text},
+      {"data\\english\\packed.txt", tvltest::EncodeRefPack(ToBytes(std::string(120, 'p') + "end"))},
+      {"data/other/b.csf", Csf({tvlfuzz::Label("GUI:OK", {"OK"})})},
+      {"top.txt", {}},
+      {"..\\outside.txt", text},
+      {"data\\english\\a.ini", ToBytes("again")},
+  };
+  Put("big", "folders.big", tvltest::BuildBig(items));
+  Put("big", "big4_be_length.big", tvltest::BuildBig({items[0], items[3]}, "BIG4", true));
+  Put("big", "no_entries.big", tvltest::BuildBig({}));
+}
+
+void MakeCsd() {
+  CsdWriter writer;
+  writer.Add(IMPORT_DIFFERS, "GUI:OK", 0, 0, "Okay", "");
+  writer.Add(IMPORT_ADDED, "GUI:\xD6\xD0", 1, 1, "中文\n\xED\xA0\x80", "\xB0\xA1");
+  writer.Add(IMPORT_MISSING, "NAME_Tank", 0, 0, std::string(300, 'v'), "x");
+  Put("csd", "ours.csd", writer.Finish());
+  Put("csd", "empty.csd", EncodeImportFile({}));
+  // The older form: format byte 0, the count in the header, values in the legacy code page.
+  Bytes legacy = {0x20, 0x44, 0x53, 0x43, 0, 0, 0, 2, 0, 0, 0, 0};
+  auto u32 = [&](std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) legacy.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+  };
+  for (const auto& [wide, value] : {std::pair<int, std::string>{0, "caf\xE9"}, {1, "\xD6\xD0\xCE\xC4"}}) {
+    u32(1);
+    AppendArchiveString(legacy, "GUI:A");
+    u32(0);
+    u32(static_cast<std::uint32_t>(wide));
+    AppendArchiveString(legacy, value);
+    AppendArchiveString(legacy, "");
+  }
+  Put("csd", "legacy.csd", legacy);
+}
+
+void MakeIni() {
+  Put("ini", "headertemplate.ini",
+      "; fonts\r\nHeaderTemplate TitleFont ; big\r\n  Font = \"Arial\"\r\n  Point = 12pt\r\n"
+      "  Bold = Yes\r\n  Shadow = 1 ; other key\r\n  Stray\r\nEnd ;done\r\n\r\nouter line\r\n"
+      "HeaderTemplate NoEnd\r\n  Font = Times\r\n");
+  Put("ini", "language.ini",
+      "Language\n  UnicodeFontName = \"Arial Unicode MS\"\n  CopyrightFont = Courier 12 Yes ; c\n"
+      "  Shadow = Arial 10\n  Orphan ; x\n  Speed = 1\n  Quoted = \"Times New Roman\" 9 no\nEnd");
+  Put("ini", "bom_utf8.ini", "\xEF\xBB\xBFHeaderTemplate A\nFont = \xE5\xAE\x8B\xE4\xBD\x93\nEnd\n");
+  Put("ini", "later_bom.ini", "\r\n  \xEF\xBB\xBFHeaderTemplate A\nEnd\nHeaderTemplate B\nEnd\n");
+  Put("ini", "gbk.ini", "A = \"\xCB\xCE\xCC\xE5\" 12 No ; \xD7\xD6\r\n");
+}
+
+void MakeText() {
+  Put("text", "utf8.txt", "第一行\r\n第二行\r\n");
+  Put("text", "utf8_bom.wnd", "\xEF\xBB\xBFSTARTLAYOUTBLOCK\nEND\n");
+  Put("text", "utf16le.txt", std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10));
+  Put("text", "utf16be.txt", std::string("\xFE\xFF\0a\0\n", 6));
+  Put("text", "gbk.ini", "[\xD6\xD0]\r\nkey=\xCE\xC4\r\n\x80\xFF stray\n");
+  Put("text", "ascii_mixed.txt", "one\r\ntwo\nthree\rfour");
+}
+
+void MakeTextImport() {
+  FixedRandom random;
+  random.values = {tvlfuzz::kImportTableDraw};
+  SetRandomSource(&random);
+  CTVLResEditorDoc doc;
+  doc.LoadFromBytes(tvlfuzz::ImportTableFile());
+  const std::string exported = doc.ExportTextBytes();
+  Put("text_import", "export.txt", exported);
+  std::string edited = exported;
+  edited += "0000010001changed[TVL_RES]line\r\n  ; comment\r\n0000000007seventh\r\n";
+  Put("text_import", "edited.txt", edited);
+  Put("text_import", "out_of_range.txt", "0000990000x\r\n");
+  Put("text_import", "bad_line.txt", "00000x0000x\r\n");
+  // UTF-16 LE with its mark.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("0000000000v\r\n")) {
+    utf16.push_back(c);
+    utf16.push_back('\0');
+  }
+  Put("text_import", "utf16.txt", utf16);
+  SetRandomSource(nullptr);
+}
+
+void MakeProfileIni() {
+  Put("profile_ini", "settings.ini",
+      "[TVLSETING]\r\nMainWindowRect=000010000810000020000620\r\nFlags=0\r\nShowCmd=1\r\n"
+      "TypeBar=A:B\r\n\r\n[Recent File List]\r\nFile1=/home/u/a.csf\r\n");
+  Put("profile_ini", "bom_lf.ini", "\xEF\xBB\xBF[A]\nx = \"quoted\" \n; comment\nk\n[b]\ny='1'\n");
+  Put("profile_ini", "lone_cr_end.ini", "[A]\nx=1\nlast=v\r");
+  Put("profile_ini", "later_bom.ini", "\n\xEF\xBB\xBF[A]\nx=1\n[A]\nx=2");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  g_root = argv[1];
+  MakeCsf();
+  MakeRefPack();
+  MakeBig();
+  MakeCsd();
+  MakeIni();
+  MakeText();
+  MakeTextImport();
+  MakeProfileIni();
+  return 0;
+}
