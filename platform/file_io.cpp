@@ -173,8 +173,12 @@ bool AtomicFile::Write(ByteSpan data, std::string* error) {
 }
 
 bool AtomicFile::Flush(std::string* error) {
-  if (fd_ < 0 || ::fsync(fd_) != 0) {
-    SetError(error, fd_ < 0 ? "cannot write " + path_ + ": not open" : ErrnoText("cannot write", path_));
+  if (fd_ < 0) {
+    SetError(error, SystemErrorText(EBADF));
+    return false;
+  }
+  if (::fsync(fd_) != 0) {
+    SetErrno(error);
     return false;
   }
   return true;
