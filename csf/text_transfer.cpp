@@ -14,6 +14,7 @@
 #include "csf/wide_flag.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -229,7 +230,7 @@ std::string CTVLResEditorDoc::ExportTextBytes() const {
 bool CTVLResEditorDoc::ExportText(const std::string& path) const {
   std::string error;
   if (!WriteFileAtomic(path, AsBytes(ExportTextBytes()), &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), DecodeForDisplay(path), error),
+    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), PathForDisplay(path), error),
                   MbIcon::Error);
     return false;
   }
@@ -240,7 +241,7 @@ bool CTVLResEditorDoc::ImportText(const std::string& path) {
   Bytes data;
   std::string error;
   if (!ReadWholeFile(path, data, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), DecodeForDisplay(path), error),
+    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), PathForDisplay(path), error),
                   MbIcon::Error);
     return false;
   }
@@ -250,7 +251,7 @@ bool CTVLResEditorDoc::ImportText(const std::string& path) {
 bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
   std::string text;
   if (!DecodeImportFile(data, text)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_IMPORT_NOT_TEXT), DecodeForDisplay(path)),
+    AppMessageBox(Format(LoadResString(IDS_CSF_IMPORT_NOT_TEXT), PathForDisplay(path)),
                   MbIcon::Error);
     return false;
   }
