@@ -17,6 +17,7 @@
 #include "platform/app_paths.h"
 #include "platform/command_bars.h"
 #include "platform/doc_strings.h"
+#include "platform/path_text.h"
 #include "platform/file_dialogs.h"
 #include "platform/look_style.h"
 #include "platform/profile.h"
@@ -89,7 +90,7 @@ void CTVLResEditorApp::RegisterTemplates() {
   AddDocTemplate(std::move(ini));
 }
 
-bool CTVLResEditorApp::InitInstance(const QStringList& args) {
+bool CTVLResEditorApp::InitInstance(const std::vector<std::string>& args) {
   // Qt's own dialogs and buttons speak Chinese too; without the translation they stay English.
   InstallQtTranslations();
   if (installDialogServices) {
@@ -120,8 +121,9 @@ bool CTVLResEditorApp::InitInstance(const QStringList& args) {
     QList<QAction*> out;
     const auto& entries = m_recentFiles.Entries();
     for (std::size_t i = 0; i < entries.size() && i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i) {
-      const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(
-          QString::fromStdString(AbbreviatePath(entries[i], kRecentDisplayLength)));
+      // The entries are the file system's bytes; the menu shows them decoded.
+      const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(
+          AbbreviatePath(PathForDisplay(entries[i]), kRecentDisplayLength)));
       out << m_mainFrame->Commands().CreateCommandAction(
           ID_FILE_MRU_FIRST + static_cast<unsigned>(i), text, menu);
     }
@@ -131,13 +133,12 @@ bool CTVLResEditorApp::InitInstance(const QStringList& args) {
 
   // The command line: a file to open. Switches (print, DDE) are not supported.
   std::string fileToOpen;
-  for (const QString& a : args) {
-    if (a.startsWith('-')) {
-      std::fprintf(stderr, "TVLResEditor: ignoring the unsupported switch %s\n",
-                   a.toLocal8Bit().constData());
+  for (const std::string& a : args) {
+    if (a.starts_with('-')) {
+      std::fprintf(stderr, "TVLResEditor: ignoring the unsupported switch %s\n", a.c_str());
       continue;
     }
-    if (fileToOpen.empty()) fileToOpen = a.toStdString();
+    if (fileToOpen.empty()) fileToOpen = a;
   }
   m_mainFrame->ShowMainWindow();
   if (!fileToOpen.empty() && !OpenDocumentFile(fileToOpen)) return false;

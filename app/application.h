@@ -3,9 +3,9 @@
 // the About box, and the end of the program.
 #pragma once
 
-#include <QStringList>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/folder_picker_dialog.h"
 #include "platform/file_dialog_widgets.h"
@@ -27,8 +27,9 @@ class CTVLResEditorApp : public Application {
 
   // The start-up. False ends the program: the main window could not be made (the reason is on
   // standard error), or the file the command line names could not be opened (its document said
-  // why). `args` are the program's arguments without the program name.
-  bool InitInstance(const QStringList& args);
+  // why). `args` are the program's arguments without the program name, as the bytes the system
+  // passed.
+  bool InitInstance(const std::vector<std::string>& args);
   // Writes the recent-file list to the profile file.
   int ExitInstance();
 

@@ -9,6 +9,7 @@
 #include "platform/app_paths.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -178,7 +179,7 @@ std::string FilePane::EntryInfoText() const {
   std::uint32_t size = 0;
   if (m_nCurSel >= 0)
     m_archive.GetEntryInfo(m_items[static_cast<std::size_t>(m_nCurSel)].index, name, size);
-  return Format(UnsignedFormat(LoadResString(IDS_BIG_INFO)), DecodeForDisplay(path),
+  return Format(UnsignedFormat(LoadResString(IDS_BIG_INFO)), PathForDisplay(path),
                 static_cast<unsigned>(m_items.size()), static_cast<unsigned>(length),
                 FormatSizeSuffix(length), name, static_cast<unsigned>(size),
                 FormatSizeSuffix(size));

@@ -5,6 +5,7 @@
 #include "compare/compare_engine.h"
 #include "compare/csd_file.h"
 #include "platform/app_paths.h"
+#include "platform/path_text.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
@@ -61,14 +62,14 @@ CompareForm::Layout CompareForm::InitDialog(const std::vector<std::string>& open
     if (!listed) entries_.push_back(path);
   }
   Layout layout;
-  for (const std::string& e : entries_) layout.entries.push_back(DecodeForDisplay(e));
+  for (const std::string& e : entries_) layout.entries.push_back(PathForDisplay(e));
   if (!entries_.empty()) {
     if (entries_.size() >= 2) layout.standardSel = 1;
     layout.targetSel = 0;
   }
   defaults_ = {DefaultOutputPath(kReportDefaultName), DefaultOutputPath(kCsdDefaultName)};
-  layout.reportPath = DecodeForDisplay(defaults_[0]);
-  layout.importPath = DecodeForDisplay(defaults_[1]);
+  layout.reportPath = PathForDisplay(defaults_[0]);
+  layout.importPath = PathForDisplay(defaults_[1]);
   return layout;
 }
 
@@ -83,15 +84,16 @@ std::optional<CompareForm::Browsed> CompareForm::Browse() {
     if (SameTablePath(entries_[i], *path)) return Browsed{static_cast<int>(i), {}};
   }
   browsed_.push_back(*path);
-  return Browsed{-1, DecodeForDisplay(*path)};
+  return Browsed{-1, PathForDisplay(*path)};
 }
 
 std::string CompareForm::PathOf(const std::string& text) const {
   for (const auto* list : {&entries_, &browsed_, &defaults_}) {
     for (const std::string& path : *list)
-      if (DecodeForDisplay(path) == text) return path;
+      if (PathForDisplay(path) == text) return path;
   }
-  return text;
+  // A typed path: the bytes of the file it names as shown.
+  return PathFromDisplay(text);
 }
 
 bool CompareForm::OnCompare(const Fields& fields, const DocumentOpener& open,

@@ -62,7 +62,7 @@ class CompareForm {
 
  private:
   // The path a field's text stands for: an entry's own path when the text is that entry as
-  // shown, else the text.
+  // shown, else the file the text names as shown (PathFromDisplay).
   std::string PathOf(const std::string& text) const;
 
   std::vector<std::string> entries_;  // the open tables' paths, as the file system has them

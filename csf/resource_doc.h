@@ -76,7 +76,9 @@ class CTVLResEditorDoc : public Document {
   void SetCurrentValue(int pos, int index);
 
   // Text export and import of the values. Both show their own messages on failure and return
-  // false. The import checks the whole file first (C0017 on a bad line, nothing applied).
+  // false. The import checks the whole file first (C0017 on a bad line, nothing applied). The
+  // export records where the edit-information label stood, so that the import can put every
+  // line on its own item in a later session, where the label stands elsewhere.
   bool ExportText(const std::string& path) const;
   bool ImportText(const std::string& path);
   // The same on bytes: the export's file content, and an import from a file's content (`path`
@@ -97,7 +99,10 @@ class CTVLResEditorDoc : public Document {
   };
 
  private:
-  void FollowEditInfoLabel(std::vector<ImportLine>& lines) const;
+  // Moves the lines' positions onto the items as they stand now; false when a line names no
+  // item (C0017). `labelThen` is the label's position at export time from the file (-1: there
+  // was none), or nothing for a file that does not say.
+  bool PlaceImportLines(std::vector<ImportLine>& lines, std::optional<int> labelThen) const;
 
   struct UndoRecord {
     CResItem item;         // the snapshot; item.m_nPos is where the record applies

@@ -1,7 +1,11 @@
 // Text export and import of a table's values. The export is UTF-8 with CR LF line ends: the
 // header text, then one line per value, "%06d%04d" (item position, value index) and the value
-// with its line breaks written as "[TVL_RES]". The import reads such a file back, in UTF-8,
-// UTF-16 with a byte-order mark or the legacy code page, and replaces the values it names.
+// with its line breaks written as "[TVL_RES]". A comment line after the header records where the
+// edit-information label stood, which the import needs to place lines in a later session. The
+// import reads such a file back, in UTF-8, UTF-16 with a byte-order mark or the legacy code page,
+// and replaces the values it names.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "csf/wide_flag.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -22,6 +27,10 @@ constexpr std::string_view kBreakMark = "[TVL_RES]";
 constexpr int kBadImportLine = 17;
 constexpr std::size_t kPositionDigits = 6;
 constexpr std::size_t kIndexDigits = 4;
+constexpr std::string_view kLineBlanks = " \t\v\f\r\n";
+// The comment line that records the label's position at export time ("-1": none).
+constexpr std::string_view kEditInfoMark = ";TVLRes_EditInfo=";
+constexpr std::size_t kMaxMarkDigits = 9;
 
 // Appends the value in its export form: every run of CRs before a LF goes with it (CR LF pairs
 // become LF until none is left), and every LF becomes the break mark.
@@ -103,9 +112,9 @@ bool DecodeImportFile(ByteSpan data, std::string& text) {
 
 // Reads one line as the import takes it. Returns false for a line that names no value; `skip`
 // tells a comment or empty line apart.
-bool ParseImportLine(std::string_view raw, int itemCount, ImportLine& out, bool& skip) {
+bool ParseImportLine(std::string_view raw, ImportLine& out, bool& skip) {
   skip = false;
-  const std::size_t first = raw.find_first_not_of(" \t\v\f\r\n");
+  const std::size_t first = raw.find_first_not_of(kLineBlanks);
   if (first == std::string_view::npos || raw[first] == ';') {
     skip = true;
     return true;
@@ -129,46 +138,84 @@ bool ParseImportLine(std::string_view raw, int itemCount, ImportLine& out, bool&
   if (!AllDigits(posField) || !AllDigits(indexField)) return false;
   out.pos = ParseDigits(posField);
   out.index = negative ? -ParseDigits(indexField) : ParseDigits(indexField);
-  // -1 stands for the current value; lower indexes name none.
-  if (out.pos >= itemCount || out.index < -1) return false;
+  // -1 stands for the current value; lower indexes name none. The position is checked once it
+  // is placed on the items of this session.
+  if (out.index < -1) return false;
   out.text = line.substr(kPositionDigits + kIndexDigits);
   return true;
+}
+
+// The label's position from the export's comment line, or nothing when `raw` is not that line
+// (it is then an ordinary comment).
+std::optional<int> ReadEditInfoMark(std::string_view raw) {
+  const std::size_t first = raw.find_first_not_of(kLineBlanks);
+  if (first == std::string_view::npos) return std::nullopt;
+  raw.remove_prefix(first);
+  if (!raw.starts_with(kEditInfoMark)) return std::nullopt;
+  raw.remove_prefix(kEditInfoMark.size());
+  raw = raw.substr(0, raw.find_last_not_of(kLineBlanks) + 1);
+  if (raw == "-1") return -1;
+  if (raw.empty() || raw.size() > kMaxMarkDigits || !AllDigits(raw)) return std::nullopt;
+  return ParseDigits(raw);
+}
+
+int EditInfoPosition(const std::vector<CResItem>& items) {
+  for (const CResItem& item : items)
+    if (item.m_strName == kEditInfoLabel) return item.m_nPos;
+  return -1;
 }
 
 }  // namespace
 
 // The edit-information label takes a new random position at every load, and the export numbers
-// lines by position without a line for the label. A file exported in another session therefore
-// names every item but one position, the label's place then: when the lines show exactly such a
-// gap, their positions are moved to where the same items stand now, so no value lands on its
-// neighbour. Any other file is taken by its positions as they are.
-void CTVLResEditorDoc::FollowEditInfoLabel(std::vector<ImportLine>& lines) const {
+// lines by position without a line for the label. A file that records where the label stood is
+// placed exactly: a line's rank among the exported items is its item's rank among the items now.
+// An older file says nothing of it; it can only be placed when it names every item now (taken as
+// it is) or all but one (the gap is the label's place then).
+bool CTVLResEditorDoc::PlaceImportLines(std::vector<ImportLine>& lines,
+                                        std::optional<int> labelThen) const {
   const int count = GetItemCount();
-  int labelNow = -1;
-  for (int i = 0; i < count; ++i) {
-    if (m_items[i].m_strName == kEditInfoLabel) {
-      labelNow = i;
-      break;
+  if (labelThen) {
+    std::vector<int> items;  // the positions of the items an export writes, in order
+    items.reserve(m_items.size());
+    for (int i = 0; i < count; ++i)
+      if (m_items[i].m_strName != kEditInfoLabel) items.push_back(i);
+    for (ImportLine& line : lines) {
+      // The label had no line of its own: a line at its place names no item.
+      if (line.pos == *labelThen) return false;
+      const int rank = line.pos - (*labelThen >= 0 && line.pos > *labelThen ? 1 : 0);
+      if (rank >= static_cast<int>(items.size())) return false;
+      line.pos = items[static_cast<std::size_t>(rank)];
     }
+    return true;
   }
-  if (labelNow < 0 || lines.empty()) return;
   std::vector<char> named(static_cast<std::size_t>(count), 0);
-  for (const ImportLine& line : lines) named[static_cast<std::size_t>(line.pos)] = 1;
-  int labelThen = -1;
-  for (int i = 0; i < count; ++i) {
-    if (named[static_cast<std::size_t>(i)]) continue;
-    if (labelThen >= 0) return;  // more than one item without a line: not a whole export
-    labelThen = i;
+  int namedCount = 0;
+  for (const ImportLine& line : lines) {
+    if (line.pos >= count) return false;
+    char& seen = named[static_cast<std::size_t>(line.pos)];
+    namedCount += !seen;
+    seen = 1;
   }
-  if (labelThen < 0 || labelThen == labelNow) return;
+  if (namedCount == count) return true;
+  if (namedCount != count - 1) return false;
+  // The one item without a line is the label's place then; with no label now the positions are
+  // taken as they are.
+  const int gap = static_cast<int>(std::find(named.begin(), named.end(), 0) - named.begin());
+  const int labelNow = EditInfoPosition(m_items);
+  if (labelNow < 0 || gap == labelNow) return true;
   for (ImportLine& line : lines) {
-    const int rank = line.pos - (line.pos > labelThen ? 1 : 0);
+    const int rank = line.pos - (line.pos > gap ? 1 : 0);
     line.pos = rank + (rank >= labelNow ? 1 : 0);
   }
+  return true;
 }
 
 std::string CTVLResEditorDoc::ExportTextBytes() const {
   std::string out = ToCrLf(LoadResString(IDS_EXPORT_HEADER));
+  const int label = EditInfoPosition(m_items);
+  out += std::string(kEditInfoMark) + (label < 0 ? std::string("-1") : Format("%06d", label));
+  out += "\r\n";
   for (const CResItem& item : m_items) {
     if (item.m_strName == kEditInfoLabel) continue;
     for (int i = 0; i < item.GetValueCount(); ++i) {
@@ -183,7 +230,7 @@ std::string CTVLResEditorDoc::ExportTextBytes() const {
 bool CTVLResEditorDoc::ExportText(const std::string& path) const {
   std::string error;
   if (!WriteFileAtomic(path, AsBytes(ExportTextBytes()), &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), DecodeForDisplay(path), error),
+    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), PathForDisplay(path), error),
                   MbIcon::Error);
     return false;
   }
@@ -194,7 +241,7 @@ bool CTVLResEditorDoc::ImportText(const std::string& path) {
   Bytes data;
   std::string error;
   if (!ReadWholeFile(path, data, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), DecodeForDisplay(path), error),
+    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), PathForDisplay(path), error),
                   MbIcon::Error);
     return false;
   }
@@ -204,27 +251,35 @@ bool CTVLResEditorDoc::ImportText(const std::string& path) {
 bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
   std::string text;
   if (!DecodeImportFile(data, text)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_IMPORT_NOT_TEXT), DecodeForDisplay(path)),
+    AppMessageBox(Format(LoadResString(IDS_CSF_IMPORT_NOT_TEXT), PathForDisplay(path)),
                   MbIcon::Error);
     return false;
   }
   // Every line is checked before anything changes.
   std::vector<ImportLine> lines;
+  std::optional<int> labelThen;
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t lf = rest.find('\n');
     std::string_view raw = rest.substr(0, lf);
     rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
     if (raw.ends_with('\r')) raw.remove_suffix(1);  // the CR of the CR LF line end
+    if (!labelThen) {
+      labelThen = ReadEditInfoMark(raw);
+      if (labelThen) continue;
+    }
     ImportLine line;
     bool skip = false;
-    if (!ParseImportLine(raw, GetItemCount(), line, skip)) {
+    if (!ParseImportLine(raw, line, skip)) {
       ShowOperationError(kBadImportLine, "C");
       return false;
     }
     if (!skip) lines.push_back(std::move(line));
   }
-  FollowEditInfoLabel(lines);
+  if (!PlaceImportLines(lines, labelThen)) {
+    ShowOperationError(kBadImportLine, "C");
+    return false;
+  }
   for (ImportLine& line : lines) {
     CResItem& item = m_items[line.pos];
     // A line that reads back exactly what the export wrote for the value leaves the value

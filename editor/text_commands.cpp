@@ -6,6 +6,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -40,7 +41,7 @@ bool ExportTextCommand(CTVLResEditorDoc& doc) {
     path = FileDialogs().Run(request);
     if (!path || path->empty()) return false;
   }
-  const std::string shown = DecodeForDisplay(*path);
+  const std::string shown = PathForDisplay(*path);
   ShowMessage(Format(LoadResString(IDS_EXPORT_NOTICE), shown), LoadResString(IDS_CAPTION_INFO),
               MbIcon::Information);
   std::error_code ec;

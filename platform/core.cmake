@@ -3,6 +3,7 @@ tvl_core_module(platform
     platform/document.cpp
     platform/file_io.cpp
     platform/message_box.cpp
+    platform/path_text.cpp
     platform/progress.cpp
     platform/random_source.cpp
     platform/text.cpp

@@ -97,8 +97,10 @@ void ChildFrame::UpdateTitle() {
     const auto it = std::find(frames.begin(), frames.end(), this);
     title += ":" + std::to_string(it - frames.begin() + 1);
   }
-  setWindowTitle(Q(title));
-  if (sub_) sub_->setWindowTitle(Q(title));
+  // The file name is the file system's bytes: shown decoded (the window list shows this too).
+  const QString shown = Q(DecodeForDisplay(title));
+  setWindowTitle(shown);
+  if (sub_) sub_->setWindowTitle(shown);
 }
 
 bool ChildFrame::CloseFrame() { return sub_ ? sub_->close() : close(); }
@@ -709,8 +711,8 @@ bool Application::SaveModified(Document& doc) {
   if (!doc.IsModified()) return true;
   DocTemplate* tmpl = TemplateOf(doc);
   const std::string name = tmpl ? tmpl->GetTitle(doc) : doc.GetTitle();
-  switch (AppMessageBox(Format(LoadResString(IDS_ASK_TO_SAVE), name), MbIcon::Warning,
-                        MbButtons::YesNoCancel)) {
+  switch (AppMessageBox(Format(LoadResString(IDS_ASK_TO_SAVE), DecodeForDisplay(name)),
+                        MbIcon::Warning, MbButtons::YesNoCancel)) {
     case MbAnswer::Yes:
       return DoSave(doc, false);
     case MbAnswer::No:

@@ -415,6 +415,66 @@ TEST_F(Shell, RecentFilesKeptInTheProfile) {
   EXPECT_EQ(main->MDIGetActive()->GetDocument().GetPathName(), opened.back());
 }
 
+TEST_F(Shell, AFileNameThatIsNotUtf8KeepsItsBytes) {
+  // "中文.csf" in the legacy code page, as unpacked Chinese archives name files.
+  const std::string name = "\xD6\xD0\xCE\xC4.csf";
+  const std::string path = CanonicalDocumentPath(WriteCsf(name));
+  const QString shown = QString::fromUtf8("中文.csf");
+  auto listedNames = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+      if (e.path().extension() == ".csf") out.push_back(e.path().filename().string());
+    return out;
+  };
+  // The window's title, the main window's title and the Window menu show the name decoded.
+  auto expectShown = [&] {
+    ChildFrame* frame = main->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetDocument().GetPathName(), path);
+    EXPECT_EQ(frame->windowTitle(), shown);
+    EXPECT_EQ(frame->SubWindow()->windowTitle(), shown);
+    EXPECT_EQ(main->windowTitle(), QString::fromUtf8("Tavrel语言编辑器 - [中文.csf]"));
+    QStringList windows;
+    for (QAction* top : main->menuBar()->actions()) {
+      if (!top->menu()) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->actions())
+        if (a->isCheckable() && a->text().startsWith("&1 ")) windows << a->text();
+    }
+    EXPECT_EQ(windows, QStringList{"&1 " + shown});
+  };
+
+  // From the command line.
+  Stop();
+  app = std::make_unique<CTVLResEditorApp>();
+  app->installDialogServices = false;
+  ASSERT_TRUE(app->InitInstance({dir.path.string() + "/" + name}));
+  main = app->MainFrame();
+  expectShown();
+  // Saved under its own name, not a UTF-8 one.
+  std::filesystem::remove(path);
+  EXPECT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(listedNames(), std::vector<std::string>{name});
+
+  // Kept in the recent-file list as bytes, shown decoded, opened from there.
+  Stop();
+  EXPECT_NE(tvltest::ReadText(ProfilePath()).find("File1=" + path), std::string::npos);
+  Start();
+  ASSERT_EQ(app->RecentFiles().Entries(), std::vector<std::string>{path});
+  QMenu* file = main->menuBar()->actions()[0]->menu();
+  emit file->aboutToShow();
+  QStringList recent;
+  for (QAction* a : file->actions())
+    if (CommandManager::CommandOf(a) == ID_FILE_MRU_FIRST && a->isVisible()) recent << a->text();
+  ASSERT_EQ(recent.size(), 1);
+  EXPECT_TRUE(recent[0].endsWith("/" + shown)) << recent[0].toStdString();
+  EXPECT_TRUE(main->Commands().Execute(ID_FILE_MRU_FIRST));
+  expectShown();
+  EXPECT_EQ(app->RecentFiles().Entries(), std::vector<std::string>{path});
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(Shell, FileOpenOffersEveryTemplateAndAllFiles) {
   dialogs.answers.push_back(WriteCsf("t.csf"));
   EXPECT_TRUE(main->Commands().Execute(ID_FILE_OPEN));

@@ -204,6 +204,11 @@ TEST_F(CompareFormTest, ListedPathsThatAreNoUtf8AreOpenedAsTheFileSystemHasThem)
   EXPECT_EQ(layout.entries[1], Path("测试.csf"));
   EXPECT_TRUE(form.OnCompare(Fields(layout.entries[1], layout.entries[0]), open, nullptr));
   EXPECT_EQ(opened, (std::vector<std::string>{Path(gbk), Path("tgt.csf")}));
+  // A path typed as it is shown, of a table that is not open, names the same file.
+  opened.clear();
+  form.InitDialog({Path("tgt.csf")});
+  EXPECT_TRUE(form.OnCompare(Fields(Path("测试.csf"), Path("tgt.csf")), open, nullptr));
+  EXPECT_EQ(opened, (std::vector<std::string>{Path(gbk), Path("tgt.csf")}));
 }
 
 TEST_F(CompareFormTest, WithBothOutputsOffNothingIsWritten) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "csf/resource_doc.h"
+#include "platform/format.h"
 #include "tests/common/temp_dir.h"
 #include "tests/csf/doc_fixture.h"
 
@@ -20,6 +21,11 @@ const std::string kHeader =
     ";==================================================================\r\n"
     "\r\n";
 
+// The comment line after the header: where the edit-information label stood at export time.
+std::string Mark(int label) {
+  return ";TVLRes_EditInfo=" + (label < 0 ? std::string("-1") : Format("%06d", label)) + "\r\n";
+}
+
 // Edit information at position 1.
 const std::vector<tvltest::Label> kTable = {
     {"A:1", {"a\nb", "x\r\ny", "p\r\r\nq", ""}},
@@ -30,7 +36,7 @@ const std::vector<tvltest::Label> kTable = {
 TEST_F(DocTest, ExportWritesOneLinePerValue) {
   Load(kTable, 1);
   const std::string text = doc.ExportTextBytes();
-  EXPECT_EQ(text, kHeader +
+  EXPECT_EQ(text, kHeader + Mark(1) +
                       "0000000000a[TVL_RES]b\r\n"
                       "0000000001x[TVL_RES]y\r\n"
                       "0000000002p[TVL_RES]q\r\n"
@@ -38,6 +44,11 @@ TEST_F(DocTest, ExportWritesOneLinePerValue) {
                       "0000020000\r\n"
                       "0000030000lone\rcr\r\n"
                       "0000030001中文\r\n");
+  // A table without the label says so.
+  CResItem label = doc.GetItems()[1];
+  label.m_nOp = ITEM_DELETE;
+  ASSERT_EQ(doc.ApplyItemOp(label), 0);
+  EXPECT_TRUE(doc.ExportTextBytes().starts_with(kHeader + ";TVLRes_EditInfo=-1\r\n0000000000"));
 }
 
 TEST_F(DocTest, ExportThenImportBringsTheValuesBack) {
@@ -69,28 +80,154 @@ TEST_F(DocTest, UneditedExportImportedBackChangesNoValue) {
   ASSERT_TRUE(doc.ImportTextBytes(ToBytes(doc.ExportTextBytes())));
   EXPECT_EQ(doc.GetItems(), before) << "CR LF pairs and wide flags stay as stored";
   // An edited line still replaces the value in full.
-  ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000000001x[TVL_RES]z\r\n")));
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(Mark(1) + "0000000001x[TVL_RES]z\r\n")));
   EXPECT_EQ(doc.GetItems()[0].m_aValues[1], "x\nz");
 }
 
-TEST_F(DocTest, ImportFollowsTheEditInformationLabelToItsNewPlace) {
-  const std::vector<tvltest::Label> table = {
-      {"A:one", {"1"}}, {"A:two", {"2a", "2b"}}, {"B_three", {}}, {"C", {"3"}}};
-  Load(table, 0);  // the label first
-  std::string exported = doc.ExportTextBytes();
-  for (const char* edited : {"1", "2a", "2b", "3"}) {
-    const auto at = exported.find(std::string(edited) + "\r\n");
-    ASSERT_NE(at, std::string::npos);
-    exported.insert(at, "x");  // every value edited outside
+// Text files exported in one session and imported in another, where the edit-information label
+// stands elsewhere (or nowhere): exactly the edited values change, each on its own label.
+class AcrossSessions : public tvltest::DocTest {
+ protected:
+  using Values = std::map<std::string, std::vector<std::string>>;
+
+  const std::vector<tvltest::Label> table = {{"A:one", {"1"}},
+                                             {"A:two", {"2a", "2b"}},
+                                             {"B_three", {}},
+                                             {"C", {"3"}},
+                                             {"D:four", {"4"}},
+                                             {"D:five", {"5a", "5b"}}};
+
+  // The export's lines: the header, the label's line, then one line per value.
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      out.push_back(text.substr(at, end + 2 - at));
+      at = end + 2;
+    }
+    return out;
   }
-  for (int draw : {0, 2, 4}) {  // another session places the label elsewhere
-    Load(table, draw);
-    ASSERT_TRUE(doc.ImportTextBytes(ToBytes(exported))) << draw;
-    const std::map<std::string, std::vector<std::string>> expected = {
-        {"A:one", {"x1"}}, {"A:two", {"x2a", "x2b"}}, {"B_three", {""}}, {"C", {"x3"}},
-        {"TVLRes_EditInfo", {"Tavrel语言编辑器", "3.00"}}};
+  static std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l;
+    return out;
+  }
+  // The line of the value that reads `value`.
+  static std::size_t LineOf(const std::vector<std::string>& lines, const std::string& value) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].size() > 10 && lines[i][0] != ';' && lines[i].substr(10) == value + "\r\n")
+        return i;
+    ADD_FAILURE() << value;
+    return 0;
+  }
+  // Reloads the table with the label at `labelNow` (-1: the label deleted, as a user may).
+  void Reload(int labelNow) {
+    Load(table, labelNow < 0 ? 0 : labelNow);
+    if (labelNow < 0) {
+      CResItem label = doc.GetItems()[0];
+      label.m_nOp = ITEM_DELETE;
+      ASSERT_EQ(doc.ApplyItemOp(label), 0);
+    }
+  }
+  Values Now() const {
+    Values out;
     for (const CResItem& item : doc.GetItems())
-      EXPECT_EQ(item.m_aValues, expected.at(item.m_strName)) << item.m_strName << " " << draw;
+      if (item.m_strName != "TVLRes_EditInfo") out[item.m_strName] = item.m_aValues;
+    return out;
+  }
+  const Values unchanged = {{"A:one", {"1"}},  {"A:two", {"2a", "2b"}}, {"B_three", {""}},
+                            {"C", {"3"}},      {"D:four", {"4"}},       {"D:five", {"5a", "5b"}}};
+};
+
+TEST_F(AcrossSessions, EveryLineFindsItsLabel) {
+  // The values edited outside: "2b" and "5a".
+  Values edited = unchanged;
+  edited["A:two"][1] = "x2b";
+  edited["D:five"][0] = "x5a";
+  for (int labelThen : {-1, 0, 3, 5}) {
+    Reload(labelThen);
+    std::vector<std::string> lines = Lines(doc.ExportTextBytes());
+    for (const char* value : {"2b", "5a"}) lines[LineOf(lines, value)].insert(10, "x");
+    const long head = 6;  // the header's five lines and the label's line
+    std::vector<std::string> missingOne = lines;
+    missingOne.erase(missingOne.begin() + static_cast<long>(LineOf(missingOne, "4")));
+    std::vector<std::string> changedOnly(lines.begin(), lines.begin() + head);
+    changedOnly.push_back(lines[LineOf(lines, "x5a")]);
+    changedOnly.push_back(lines[LineOf(lines, "x2b")]);
+    const struct {
+      const char* what;
+      std::string text;
+    } files[] = {{"(a) the complete file", Join(lines)},
+                 {"(b) one line missing", Join(missingOne)},
+                 {"(c) only the changed lines", Join(changedOnly)}};
+    for (int labelNow : {0, 2, 5, -1}) {  // (d): -1, no label now
+      for (const auto& f : files) {
+        SCOPED_TRACE(std::string(f.what) + ", label then " + std::to_string(labelThen) +
+                     ", now " + std::to_string(labelNow));
+        Reload(labelNow);
+        const bool undoable = doc.CanUndo();
+        ASSERT_TRUE(doc.ImportTextBytes(ToBytes(f.text)));
+        EXPECT_EQ(Now(), edited);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(doc.CanUndo(), undoable) << "the import records no undo";
+        if (labelNow >= 0) {
+          EXPECT_EQ(doc.GetItems()[labelNow].m_aValues,
+                    (std::vector<std::string>{"Tavrel语言编辑器", "3.00"}));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(AcrossSessions, AnOlderFileIsPlacedOnlyWhenItNamesTheWholeTable) {
+  // Files of an older program have no label line.
+  auto older = [](std::vector<std::string> lines) {
+    lines.erase(lines.begin() + 5);
+    return lines;
+  };
+  Values edited = unchanged;
+  edited["C"][0] = "x3";
+  Reload(2);
+  std::vector<std::string> lines = older(Lines(doc.ExportTextBytes()));
+  lines[LineOf(lines, "3")].insert(10, "x");
+
+  // Every item but one named: the gap is where the label stood, wherever it is now.
+  for (int labelNow : {0, 2, 4, 5}) {
+    SCOPED_TRACE(labelNow);
+    Reload(labelNow);
+    ASSERT_TRUE(doc.ImportTextBytes(ToBytes(Join(lines))));
+    EXPECT_EQ(Now(), edited);
+  }
+
+  // Every item named: taken as it is (exported and imported without the label).
+  Reload(-1);
+  std::vector<std::string> whole = older(Lines(doc.ExportTextBytes()));
+  whole[LineOf(whole, "3")].insert(10, "x");
+  Reload(-1);
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(Join(whole))));
+  EXPECT_EQ(Now(), edited);
+
+  // Anything else cannot be placed: C0017, nothing changes.
+  std::vector<std::string> twoMissing = lines;
+  twoMissing.erase(twoMissing.begin() + static_cast<long>(LineOf(twoMissing, "1")));
+  std::vector<std::string> changedOnly(lines.begin(), lines.begin() + 5);
+  changedOnly.push_back(lines[LineOf(lines, "x3")]);
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    int labelNow;
+  } cases[] = {{"two lines missing", twoMissing, 4},
+               {"only the changed line", changedOnly, 4},
+               {"a line past the end now that the label is gone", lines, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reload(c.labelNow);
+    const auto before = doc.GetItems();
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(doc.ImportTextBytes(ToBytes(Join(c.lines))));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{OpError(17)}));
+    EXPECT_EQ(doc.GetItems(), before);
+    EXPECT_FALSE(doc.IsModified());
   }
 }
 
@@ -101,20 +238,22 @@ TEST_F(DocTest, ImportReadsLinesAsTheExportWritesThem) {
   const std::string text =
       "; a comment\r\n"
       "   ; an indented comment\r\n"
+      ";TVLRes_EditInfo=1x\r\n"           // no position: only a comment
       "\r\n"
       "   \t\r\n"
+      "  ;TVLRes_EditInfo=000000\r\n"     // the label stood first, as it does now
       "0000010007last[TVL_RES]line\r\n"  // index past the end: the last value
       "  0000020000é\r\n"                 // leading blanks go; same text: flag kept
       "000002-001cur\r\n"                 // -1: the current value
       "0000030000a\r[TVL_RES]b\n"         // the first CR LF pair made goes
-      "0000000000";                       // no text: empty value, no line end at the end
+      "0000010000";                       // no text: empty value, no line end at the end
   ASSERT_TRUE(doc.ImportTextBytes(ToBytes(text)));
-  EXPECT_EQ(doc.GetItems()[1].m_aValues, (std::vector<std::string>{"one", "last\nline"}));
+  EXPECT_EQ(doc.GetItems()[1].m_aValues, (std::vector<std::string>{"", "last\nline"}));
   EXPECT_EQ(doc.GetItems()[2].m_aValues, (std::vector<std::string>{"é", "cur"}));
   EXPECT_EQ(doc.GetItems()[2].m_aWide, (std::vector<std::uint32_t>{0, 0}));
   EXPECT_EQ(doc.GetItems()[3].m_aValues, (std::vector<std::string>{"ab"}));
-  EXPECT_EQ(doc.GetItems()[0].m_aValues, (std::vector<std::string>{"", "3.00"}));
-  EXPECT_EQ(doc.GetItems()[0].m_aWide[0], 0u);
+  EXPECT_EQ(doc.GetItems()[0].m_aValues,
+            (std::vector<std::string>{"Tavrel语言编辑器", "3.00"}));
 }
 
 TEST_F(DocTest, WideFlagOfChangedValuesFollowsTheNormalisersRule) {
@@ -127,10 +266,14 @@ TEST_F(DocTest, WideFlagOfChangedValuesFollowsTheNormalisersRule) {
 
 TEST_F(DocTest, ABadLineStopsTheWholeImport) {
   Load({{"A:1", {"one", "two"}}, {"A:2", {"x"}}}, 0);
+  // Without a bad line the file is taken.
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(Mark(0) + "0000020000y\r\n")));
+  EXPECT_EQ(doc.GetItems()[2].m_aValues[0], "y");
   const auto items = doc.GetItems();
   const std::string good = "0000010000new\r\n";
   const char* bad[] = {
       "0000030000x",       // position = item count
+      "0000000000x",       // the label's place at export time: no item had a line there
       "9999990000x",       // far past the end
       "000002-002x",       // index below -1
       "00000a0000x",       // not digits
@@ -141,7 +284,7 @@ TEST_F(DocTest, ABadLineStopsTheWholeImport) {
   for (const char* line : bad) {
     SCOPED_TRACE(line);
     doc.SetModifiedFlag(false);
-    EXPECT_FALSE(doc.ImportTextBytes(ToBytes(good + line + "\r\n" + good)));
+    EXPECT_FALSE(doc.ImportTextBytes(ToBytes(Mark(0) + good + line + "\r\n" + good)));
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{OpError(17)}));
     EXPECT_EQ(doc.GetItems(), items) << "not even the lines before it";
     EXPECT_FALSE(doc.IsModified());
@@ -165,7 +308,7 @@ TEST_F(DocTest, ImportLeavesUndoAndRedoAlone) {
   ASSERT_TRUE(doc.CanRedo());
   doc.SetModifiedFlag(false);
 
-  ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000010000imported\r\n")));
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(Mark(0) + "0000010000imported\r\n")));
   EXPECT_TRUE(doc.IsModified());
   EXPECT_TRUE(doc.CanUndo());
   EXPECT_TRUE(doc.CanRedo());

@@ -134,7 +134,8 @@ TEST_F(TextCommandsTest, ImportReplacesValuesAndTellsTheViews) {
     int changes = 0;
   } counter;
   doc.AddObserver(&counter);
-  const std::string text = ToCrLf(LoadResString(IDS_EXPORT_HEADER)) + "0000020001changed\r\n";
+  const std::string text = ToCrLf(LoadResString(IDS_EXPORT_HEADER)) +
+                           ";TVLRes_EditInfo=000001\r\n0000020001changed\r\n";
   { std::ofstream(textPath, std::ios::binary) << text; }
   dialogs.answers = {textPath.string()};
   EXPECT_TRUE(ImportTextCommand(doc));

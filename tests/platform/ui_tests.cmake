@@ -6,4 +6,4 @@ tvl_core_test(ui_logic_tests
   MODULES uilogic resui)
 
 tvl_ui_test(ui_widget_tests
-  SOURCES tests/platform/ui_widgets_test.cpp)
+  SOURCES tests/platform/ui_widgets_test.cpp tests/platform/file_dialog_names_test.cpp)
