@@ -5,6 +5,7 @@
 
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/progress.h"
 #include "platform/random_source.h"
 #include "platform/resources.h"
@@ -64,7 +65,7 @@ bool CTVLResEditorDoc::OnOpenDocument(const std::string& path) {
   Bytes data;
   std::string error;
   if (!ReadWholeFile(path, data, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), DecodeForDisplay(path), error),
+    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), PathForDisplay(path), error),
                   MbIcon::Error);
     return false;
   }
@@ -78,7 +79,7 @@ bool CTVLResEditorDoc::OnSaveDocument(const std::string& path) {
   if (!SaveToBytes(data)) return false;
   std::string error;
   if (!WriteFileAtomic(path, data, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), DecodeForDisplay(path), error),
+    AppMessageBox(Format(LoadResString(IDS_CSF_SAVE_FAILED), PathForDisplay(path), error),
                   MbIcon::Error);
     return false;
   }

@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -24,7 +25,7 @@ bool CTVLResGNRLDoc::OnOpenDocument(const std::string& path) {
   Bytes bytes;
   std::string error;
   if (!ReadWholeFile(path, bytes, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_INIDOC_READ_FAILED), DecodeForDisplay(path), error), MbIcon::Warning);
+    AppMessageBox(Format(LoadResString(IDS_INIDOC_READ_FAILED), PathForDisplay(path), error), MbIcon::Warning);
     return false;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -46,7 +47,7 @@ bool CTVLResGNRLDoc::OnSaveDocument(const std::string& path) {
   }
   std::string error;
   if (!WriteFileAtomic(path, AsBytes(out), &error)) {
-    AppMessageBox(Format(LoadResString(IDS_INIDOC_WRITE_FAILED), DecodeForDisplay(path), error), MbIcon::Warning);
+    AppMessageBox(Format(LoadResString(IDS_INIDOC_WRITE_FAILED), PathForDisplay(path), error), MbIcon::Warning);
     return false;
   }
   SetPathName(path);

@@ -4,6 +4,7 @@
 
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -35,7 +36,7 @@ bool CTVLResTextDoc::OnOpenDocument(const std::string& path) {
   Bytes bytes;
   std::string error;
   if (!ReadWholeFile(path, bytes, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_INIDOC_READ_FAILED), DecodeForDisplay(path), error), MbIcon::Warning);
+    AppMessageBox(Format(LoadResString(IDS_INIDOC_READ_FAILED), PathForDisplay(path), error), MbIcon::Warning);
     return false;
   }
   if (bytes.size() > kMaxFileSize) {
@@ -74,7 +75,7 @@ bool CTVLResTextDoc::OnSaveDocument(const std::string& path) {
   }
   std::string error;
   if (!WriteFileAtomic(path, out, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_INIDOC_WRITE_FAILED), DecodeForDisplay(path), error), MbIcon::Warning);
+    AppMessageBox(Format(LoadResString(IDS_INIDOC_WRITE_FAILED), PathForDisplay(path), error), MbIcon::Warning);
     return false;
   }
   m_bytes = std::move(out);

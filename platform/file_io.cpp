@@ -185,14 +185,7 @@ bool AtomicFile::Flush(std::string* error) {
 }
 
 bool AtomicFile::Commit(std::string* error) {
-  if (fd_ < 0) {
-    SetError(error, SystemErrorText(EBADF));
-    return false;
-  }
-  if (::fsync(fd_) != 0) {
-    SetErrno(error);
-    return false;
-  }
+  if (!Flush(error)) return false;
   const int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) {
