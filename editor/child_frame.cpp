@@ -133,6 +133,11 @@ void CChildFrame::OnClose() {
   if (CTVLResEditorView* view = GetView()) view->List().OnFrameClose();
 }
 
+void CChildFrame::OnSetFocus() {
+  if (!m_bViewAttached) return;
+  if (CTVLResEditorView* view = GetView()) view->List().UpdateStatusText();
+}
+
 void CChildFrame::OnDestroy() {
   if (!m_wndTypeBar) return;
   m_wndTypeBar->Core().SaveLayout(m_wndTypeBar->CurrentLayout());

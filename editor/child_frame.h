@@ -67,6 +67,9 @@ class CChildFrame : public ChildFrame, public IStringTableFrame {
  protected:
   void OnClose() override;
   void OnDestroy() override;
+  // The counts pane shows the table of the active frame, even when the focus went to the type
+  // pane rather than the list.
+  void OnSetFocus() override;
 
  private:
   CResTypeViewBar* m_wndTypeBar = nullptr;

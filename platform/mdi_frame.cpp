@@ -479,6 +479,7 @@ void MdiFrame::OnSubWindowActivated(QMdiSubWindow* sub) {
   UpdateFrameTitle();
   if (f != lastActive_) {
     lastActive_ = f;
+    if (f) f->OnSetFocus();
     emit activeChildChanged(f);
   }
 }

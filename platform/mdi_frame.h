@@ -94,6 +94,9 @@ class ChildFrame : public QMainWindow, public CommandMap {
   virtual void OnClose() {}
   // The frame is about to go, whether closed by the user or at the end of the program.
   virtual void OnDestroy() {}
+  // The frame has become the active document window (Ctrl+Tab, the Window menu, a click,
+  // another window closed), whichever of its widgets the focus went to.
+  virtual void OnSetFocus() {}
 
   void closeEvent(QCloseEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -26,6 +27,9 @@
 #include "app/main_frame.h"
 #include "app/output_bar.h"
 #include "app/program_info_dialog.h"
+#include "editor/child_frame.h"
+#include "editor/list_view.h"
+#include "editor/type_pane.h"
 #include "csf/resource_doc.h"
 #include "inidoc/gnrl_document.h"
 #include "inidoc/text_document.h"
@@ -745,4 +749,73 @@ TEST_F(Shell, OpenedTableFillsTheCountsAndOutputPanes) {
   EXPECT_TRUE(counts.contains(QStringLiteral("类型数:2"))) << counts.toStdString();
   EXPECT_TRUE(counts.contains(QStringLiteral("总计:2"))) << counts.toStdString();
   EXPECT_TRUE(main->OutputBar()->HasText());
+}
+
+TEST_F(Shell, CountsPaneFollowsTheTableTheUserSwitchesTo) {
+  const Bytes big = tvltest::CsfBuilder()
+                        .Label("GUI:OK", 1).Ascii("OK")
+                        .Label("GUI:Cancel", 1).Ascii("Cancel")
+                        .Label("MSG:Hi", 1).Ascii("Hi")
+                        .Build();
+  tvltest::WriteText(dir.File("big.csf"), std::string(big.begin(), big.end()));
+  Document* small = app->OpenDocumentFile(WriteCsf("small.csf"));
+  Document* large = app->OpenDocumentFile(dir.File("big.csf"));
+  ASSERT_TRUE(small && large);
+  auto* fs = dynamic_cast<CChildFrame*>(app->CsfTemplate()->FramesOf(*small).front());
+  auto* fl = dynamic_cast<CChildFrame*>(app->CsfTemplate()->FramesOf(*large).front());
+  ASSERT_TRUE(fs && fl);
+  const std::string smallCounts = fs->GetView()->List().CountsText();
+  const std::string largeCounts = fl->GetView()->List().CountsText();
+  ASSERT_NE(smallCounts, largeCounts);
+  auto counts = [this] { return main->GetStatusBar()->PaneText(1).toStdString(); };
+  auto ctrlTab = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+  };
+  auto windowMenuEntry = [this](ChildFrame* target) {
+    for (QAction* top : main->menuBar()->actions()) {
+      if (!top->menu()) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->actions())
+        if (a->isCheckable() && a->text().endsWith(" " + target->windowTitle())) {
+          a->trigger();
+          QApplication::processEvents();
+          return true;
+        }
+    }
+    return false;
+  };
+
+  // The user works in the list of the large table, then switches with Ctrl+Tab and the Window
+  // menu; the focus may have been left in either window's list or type pane.
+  ASSERT_NE(tvltest::ClickForFocus(fl->GetView()), nullptr);
+  EXPECT_EQ(counts(), largeCounts);
+  struct Step {
+    const char* how;
+    CChildFrame* clickPaneOf;  // the type pane clicked before switching, or none
+    CChildFrame* to;
+  } const steps[] = {
+      {"ctrl+tab", nullptr, fs},
+      {"ctrl+tab", nullptr, fl},
+      {"menu", nullptr, fs},
+      {"ctrl+tab", fs, fl},
+      {"ctrl+tab", nullptr, fs},
+      {"menu", nullptr, fl},
+      {"menu", fl, fs},
+      {"ctrl+tab", nullptr, fl},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.how) + " to " + s.to->windowTitle().toStdString());
+    if (s.clickPaneOf) {
+      QListWidget* box = s.clickPaneOf->TypeBar()->TypeListBox();
+      ASSERT_EQ(tvltest::ClickForFocus(box->viewport(), box->visualItemRect(box->item(0)).center()),
+                box);
+    }
+    if (std::string(s.how) == "ctrl+tab") ctrlTab();
+    else ASSERT_TRUE(windowMenuEntry(s.to));
+    ASSERT_EQ(main->MDIGetActive(), s.to);
+    EXPECT_EQ(counts(), s.to == fs ? smallCounts : largeCounts);
+    // The keys go on to the window switched to.
+    EXPECT_TRUE(s.to->isAncestorOf(QApplication::focusWidget()));
+  }
 }
