@@ -1,5 +1,7 @@
 // Text-document decoder: the text it makes is one the view can hold, the file's own form can
-// always encode it again, and decoding that gives the same text.
+// always encode it again, decoding that gives the same text, and a character typed in front
+// leaves every other byte as it was.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -12,10 +14,9 @@ using namespace tvl;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TextFileForm form;
   const std::string text = DecodeTextFile(tvlfuzz::AsSpan(data, size), form);
-  // Text after a UTF-8 mark is taken as it stands, valid or not; every other form decodes to
-  // UTF-8 (or its generalised form for lone surrogates).
+  // Every form decodes to UTF-8, or its generalised form for lone surrogates and carried bytes.
   std::u16string units;
-  FUZZ_CHECK(form.encoding == TextEncoding::Utf8Bom || Utf8ToUtf16(text, units));
+  FUZZ_CHECK(Utf8ToUtf16(text, units));
   FUZZ_CHECK(form.lineEnd == "\r\n" || form.lineEnd == "\n");
 
   Bytes encoded;
@@ -23,10 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(EncodeTextFile(text, form, encoded, &badChar));
   TextFileForm again;
   const std::string back = DecodeTextFile(encoded, again);
-  // The encoder takes a CR right before a line end as part of that line end, and bytes without
-  // a mark are told apart by what they hold, so only text without a CR that is read in the same
-  // form again must come back exactly.
-  if (text.find('\r') == std::string::npos && again.encoding == form.encoding)
-    FUZZ_CHECK(back == text);
+  // A lone CR comes back as it was, unless the form's line end is LF and the CR stands right
+  // before one: the file then holds a CR LF, which reads as a line end. Bytes without a mark are
+  // told apart by what they hold, so only text read in the same form again is compared.
+  const bool crBeforeLf = form.lineEnd == "\n" && text.find("\r\n") != std::string::npos;
+  if (again.encoding == form.encoding && !crBeforeLf) FUZZ_CHECK(back == text);
+
+  // A character typed in front changes the bytes after the mark and nothing else.
+  const bool utf16 =
+      form.encoding == TextEncoding::Utf16Le || form.encoding == TextEncoding::Utf16Be;
+  const std::size_t mark = form.encoding == TextEncoding::Utf8Bom ? 3 : utf16 ? 2 : 0;
+  const std::size_t width = utf16 ? 2 : 1;
+  Bytes edited;
+  FUZZ_CHECK(EncodeTextFile("x" + text, form, edited));
+  FUZZ_CHECK(edited.size() == encoded.size() + width);
+  FUZZ_CHECK(std::equal(edited.begin(), edited.begin() + mark, encoded.begin()));
+  FUZZ_CHECK(std::equal(edited.begin() + mark + width, edited.end(), encoded.begin() + mark));
   return 0;
 }

@@ -295,8 +295,9 @@ bool EncodeTextFile(std::string_view text, const TextFileForm& form, Bytes& out,
   out.clear();
   std::string lines;
   lines.reserve(text.size() + text.size() / 16);
+  // Decoding already took every line end as "\n": a CR left in the text is the file's own lone
+  // CR, even right before a line end, and is written as it is.
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     if (text[i] == '\n') {
       lines.append(form.lineEnd);
     } else {

@@ -26,8 +26,8 @@ struct TextFileForm {
 // "\r\n".
 std::string DecodeTextFile(ByteSpan bytes, TextFileForm& form);
 
-// Encodes text in the given form, "\n" (or "\r\n") becoming the form's line end, each carrier
-// its byte. False when the encoding cannot hold a character of the text (in UTF-8 and the code
+// Encodes text in the given form, each "\n" becoming the form's line end (a CR before it stays a
+// CR of its own), each carrier its byte. False when the encoding cannot hold a character of the text (in UTF-8 and the code
 // page: a surrogate that is no carrier); `badChar` then names it (UTF-8).
 bool EncodeTextFile(std::string_view text, const TextFileForm& form, Bytes& out,
                     std::string* badChar = nullptr);

@@ -59,6 +59,8 @@ const FileCase kFiles[] = {
      "a;\xED\xB3\x96\xED\xB3\x90\n\xED\xB3\xA9\xEE\xBE\x80\xED\xB3\xAD\xED\xB2\xB2\xED\xB2\x80\n",
      TextEncoding::Utf8Bom, "\r\n"},
     {"LoneCr", "a\rb\r\n", "a\rb\n", TextEncoding::Legacy, "\r\n"},
+    // A lone CR right before a line end stays a character of the text.
+    {"LoneCrBeforeLineEnd", "a\r\r\nb\r\n", "a\r\nb\n", TextEncoding::Legacy, "\r\n"},
 };
 
 class TextFiles : public testing::TestWithParam<FileCase> {};

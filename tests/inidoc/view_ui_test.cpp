@@ -469,6 +469,7 @@ TEST_F(ViewsTest, TypingKeepsEveryUntouchedByte) {
       {"UTF-8 separators and noncharacters", 936,
        "a\xE2\x80\xA9" "b\xE2\x80\xA8" "c\xEF\xB7\x90\xEF\xB7\x91\xEF\xBF\xBE\xE2\x90\x8D" "d\re\n", 0,
        "X"},
+      {"a lone CR right before a line end", 936, "a\r\r\nb\r\r\n", 0, "X"},
       {"code page 950 duplicates", 950, "\xA2\xA4\xF9\xF9\xA2\xCC\r\n\xB7\x73\xFF\r\n", 0, "X"},
       {"UTF-16 with a lone surrogate", 936,
        std::string("\xFF\xFE" "a\0\x00\xDC\x29\x20" "b\0", 10), 2, std::string("X\0", 2)},
