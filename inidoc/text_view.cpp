@@ -16,15 +16,7 @@
 namespace tvl {
 namespace {
 
-// Text crosses between the document (UTF-8, or WTF-8 for a lone surrogate of a UTF-16 file) and
-// the control (UTF-16) unit for unit.
-QString ToQString(std::string_view utf8) {
-  std::u16string units;
-  if (!Utf8ToUtf16(utf8, units))
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
-}
-
+// Text crosses between the document and the control (UTF-16) unit for unit.
 QString ToQString(std::u16string_view units) {
   return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
 }

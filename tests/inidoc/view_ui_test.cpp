@@ -491,7 +491,9 @@ TEST_F(ViewsTest, TypingKeepsEveryUntouchedByte) {
     std::string expected = c.bytes;
     expected.insert(c.typedAt, c.typed);
     EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == expected);
-    if (c.codePage == 950) EXPECT_EQ(v->toPlainText().count(QChar(0x2550)), 2) << S(v->toPlainText());
+    if (c.codePage == 950) {
+      EXPECT_EQ(v->toPlainText().count(QChar(0x2550)), 2) << S(v->toPlainText());
+    }
     main->Commands().Execute(ID_FILE_CLOSE);
     QApplication::processEvents();
   }
