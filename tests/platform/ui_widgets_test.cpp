@@ -299,7 +299,9 @@ TEST_F(UiWidgets, FileDialogStartsInAFolderGivenAsItsInitialPath) {
     QtFileDialogs dialogs;
     EXPECT_EQ(dialogs.Run(request), std::nullopt);
     ASSERT_TRUE(seen);
-    if (!c.directory.isEmpty()) EXPECT_EQ(directory, c.directory);
+    if (!c.directory.isEmpty()) {
+      EXPECT_EQ(directory, c.directory);
+    }
     EXPECT_EQ(name, c.name);
   }
 }
