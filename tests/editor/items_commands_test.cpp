@@ -19,7 +19,7 @@ using tvltest::FakeEditControls;
 using tvltest::Item;
 using tvltest::ScriptedHost;
 
-class ItemCommandsTest : public ::testing::Test {
+class ItemCommandsTest : public tvltest::ItemCommandsFixture {
  protected:
   void SetUp() override { Load(3); }
 
@@ -32,8 +32,7 @@ class ItemCommandsTest : public ::testing::Test {
                                          Item("SOLO:Only", {"only"}),
                                          Item("GUI:CANCEL", {"c"})},
                                    version));
-    ASSERT_TRUE(types.Attach(&doc, &list));
-    host.pane = &types;
+    Attach();
   }
 
   void Show(const std::string& type) { list.FillList(type); }
@@ -75,24 +74,7 @@ class ItemCommandsTest : public ::testing::Test {
     doc.Undo(code);
     return code;
   }
-  // A dialog script that types `value` into the value edit and `name` into the name edit.
-  static ScriptedHost::EditScript Type(std::optional<std::string> value,
-                                       std::optional<std::string> name = std::nullopt) {
-    return [value, name](ItemEditForm&, FakeEditControls& c) {
-      if (value) c.value = *value;
-      if (name) c.name = *name;
-      return true;
-    };
-  }
 
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService scoped{&boxes};
-  tvltest::RecordingHost editorHost;
-  CTVLResEditorDoc doc;
-  ResList list{editorHost};
-  TypeList types;
-  ScriptedHost host;
-  ItemCommands commands{list, host};
   CommandMap map;
   void RegisterOnce() { commands.Register(map); }
 };

@@ -2,6 +2,8 @@
 // runs the dialogs from a script and records what the commands ask of the frames.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +15,10 @@
 #include "editor/item_commands.h"
 #include "editor/item_edit.h"
 #include "editor/paste_content.h"
+#include "editor/res_list.h"
 #include "editor/type_list.h"
+#include "editor_fixtures.h"
+#include "platform/message_box.h"
 #include "platform/random_source.h"
 
 namespace tvltest {
@@ -153,5 +158,33 @@ inline bool LoadTable(tvl::CTVLResEditorDoc& doc, std::vector<tvl::CResItem> ite
   tvl::SetRandomSource(&previous);
   return ok;
 }
+
+// The item commands over a document, its list and type pane, with the dialogs run from scripts
+// and the message boxes recorded. A test loads its table, then calls Attach().
+class ItemCommandsFixture : public ::testing::Test {
+ protected:
+  void Attach() {
+    ASSERT_TRUE(types.Attach(&doc, &list));
+    host.pane = &types;
+  }
+  // A dialog script that types `value` into the value edit and `name` into the name edit.
+  static ScriptedHost::EditScript Type(std::optional<std::string> value,
+                                       std::optional<std::string> name = std::nullopt) {
+    return [value, name](tvl::ItemEditForm&, FakeEditControls& c) {
+      if (value) c.value = *value;
+      if (name) c.name = *name;
+      return true;
+    };
+  }
+
+  tvl::RecordingMessageBoxes boxes;
+  tvl::ScopedMessageBoxService scoped{&boxes};
+  RecordingHost editorHost;
+  tvl::CTVLResEditorDoc doc;
+  tvl::ResList list{editorHost};
+  tvl::TypeList types;
+  ScriptedHost host;
+  tvl::ItemCommands commands{list, host};
+};
 
 }  // namespace tvltest

@@ -27,7 +27,7 @@ CResItem Blank(std::string name) {
   return item;
 }
 
-class SameLabelCommands : public ::testing::Test {
+class SameLabelCommands : public tvltest::ItemCommandsFixture {
  protected:
   // Positions: 0 the edit-information label, then as listed.
   static constexpr int kLower = 1, kUpper = 2, kOk = 3, kOK = 4, kFirst = 5, kSecond = 6,
@@ -39,8 +39,7 @@ class SameLabelCommands : public ::testing::Test {
               Item("GUI:Ok", {"ok"}), Item("GUI:OK", {"OK!"}),
               Item("HOTKEYNAME:SLOT13", {"first"}), Item("HOTKEYNAME:SLOT13", {"second"}),
               Blank("GUI:Blank")}));
-    ASSERT_TRUE(types.Attach(&doc, &list));
-    host.pane = &types;
+    Attach();
   }
 
   // Shows the item's type with the item selected, as a search does.
@@ -66,14 +65,6 @@ class SameLabelCommands : public ::testing::Test {
     ADD_FAILURE() << "not saved: " << At(pos).m_strName;
     return {};
   }
-  static ScriptedHost::EditScript Type(std::optional<std::string> value,
-                                       std::optional<std::string> name = std::nullopt) {
-    return [value, name](ItemEditForm&, FakeEditControls& c) {
-      if (value) c.value = *value;
-      if (name) c.name = *name;
-      return true;
-    };
-  }
   void CopyOrCut(int pos, bool cut) {
     ShowAt(pos);
     if (cut)
@@ -81,15 +72,6 @@ class SameLabelCommands : public ::testing::Test {
     else
       commands.OnCopy();
   }
-
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService scoped{&boxes};
-  tvltest::RecordingHost editorHost;
-  CTVLResEditorDoc doc;
-  ResList list{editorHost};
-  TypeList types;
-  ScriptedHost host;
-  ItemCommands commands{list, host};
 };
 
 TEST_F(SameLabelCommands, ModifyKeepsActingOnTheSameCopyAndDeleteTakesOnlyIt) {
