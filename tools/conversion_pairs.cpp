@@ -81,10 +81,10 @@ bool RunProgram(const std::vector<std::string>& args, std::string* error) {
   return true;
 }
 
-// One dictionary in its text form: each key with its first value, in file order.
-std::optional<std::vector<std::pair<std::string_view, std::string_view>>> FirstValues(
+// One dictionary in its text form: each key with its values, in file order.
+std::optional<std::vector<std::pair<std::string_view, std::vector<std::string_view>>>> Entries(
     std::string_view dictionary, std::string* error) {
-  std::vector<std::pair<std::string_view, std::string_view>> out;
+  std::vector<std::pair<std::string_view, std::vector<std::string_view>>> out;
   const auto lines = Lines(dictionary);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string_view line = lines[n];
@@ -94,60 +94,104 @@ std::optional<std::vector<std::pair<std::string_view, std::string_view>>> FirstV
       SetError(error, LineError(n + 1, "expected a key, a tab and its values"));
       return std::nullopt;
     }
-    const std::string_view values = line.substr(tab + 1);
-    out.emplace_back(line.substr(0, tab), values.substr(0, values.find(' ')));
+    std::vector<std::string_view> values;
+    for (std::string_view rest = line.substr(tab + 1); !rest.empty();) {
+      const std::size_t space = rest.find(' ');
+      if (space != 0) values.push_back(rest.substr(0, space));
+      if (space == std::string_view::npos) break;
+      rest.remove_prefix(space + 1);
+    }
+    if (values.empty()) {
+      SetError(error, LineError(n + 1, "expected a key, a tab and its values"));
+      return std::nullopt;
+    }
+    out.emplace_back(line.substr(0, tab), std::move(values));
   }
   return out;
 }
 
 }  // namespace
 
-// Each entry corrects a character with several traditional forms whose first form is wrong for
-// most game text; keep the list short and give every entry its reason.
+// Each entry corrects a character whose traditional form from the dictionaries is wrong for the
+// traditional games' own text, or that the dictionaries leave without a form in code page 950;
+// keep the list short and give every entry its reason. A pair changes its simplified character
+// wherever it stands, also in correct traditional text and as the user types it, so a character
+// that is itself correct traditional stays unless game text never writes it.
 const std::vector<ConversionOverride> kConversionOverrides = {
     {"钟", "鐘", "clock and bell (時鐘, 警鐘); 鍾 is a surname and 'to concentrate'"},
+    {"御", "禦",
+     "the traditional games write 防禦 (30 times of 30); 御 (御用) is traditional too, but "
+     "game text does not write it"},
+    {"卷", "捲",
+     "the traditional games write 捲軸, 捲動 (35 times of 35); 卷 (試卷, 一卷) is traditional "
+     "too, but game text does not write it"},
+    {"棱", "稜", "稜 is the Taiwan standard form, which the traditional games write (9 times of 9)"},
+    {"硷", "鹼", "a variant of 碱, Big5 鹼; its only listed form 礆 is outside code page 950"},
+    {"犸", "瑪", "Taiwan writes 猛瑪 (mammoth); 獁 is outside code page 950"},
     {"征", "征", "征 is itself traditional (長征, 征服, 遠征); 徵 only 'to levy', 'sign'"},
     {"托", "托", "托 is itself traditional (托盤, 摩托); 託 only 'to entrust'"},
     {"台", "台", "the traditional games and Taiwan write 台 (平台, 砲台); 臺 檯 颱 by meaning"},
-    {"干", "干", "干 is itself traditional (干擾, 干涉); 幹 and 乾 by meaning, a wrong one is worse"},
+    {"干", "干",
+     "the traditional games write 幹 19 times, 干 once, 乾 once, but 干 is itself traditional "
+     "(干擾, 干涉): 干 -> 幹 would rewrite correct text, and 干 could no longer be typed"},
     {"岩", "岩", "Taiwan writes 岩 (岩石); 巖 is a variant"},
 };
 
 std::optional<std::vector<ConversionPair>> SelectConversionPairs(std::string_view characters,
                                                                  std::string_view variants,
                                                                  std::string* error) {
-  const auto dictionary = FirstValues(characters, error);
-  const auto taiwan = dictionary ? FirstValues(variants, error) : std::nullopt;
+  const auto dictionary = Entries(characters, error);
+  const auto taiwan = dictionary ? Entries(variants, error) : std::nullopt;
   if (!dictionary || !taiwan) return std::nullopt;
   std::unordered_map<std::string_view, std::string_view> variantOf;
-  for (const auto& [from, to] : *taiwan) variantOf.try_emplace(from, to);
+  for (const auto& [from, to] : *taiwan) variantOf.try_emplace(from, to.front());
   std::unordered_map<std::string_view, std::string_view> overrideOf;
   for (const ConversionOverride& o : kConversionOverrides)
     overrideOf.emplace(o.simplified, o.traditional);
+  const auto taiwanForm = [&](std::string_view form) {
+    const auto v = variantOf.find(form);
+    return v == variantOf.end() ? form : v->second;
+  };
+  // Each code-page look-up costs a converter; a character is looked up once.
+  std::unordered_map<std::string_view, bool> big5Cache;
+  const auto inBig5 = [&](std::string_view ch) {
+    const auto [it, added] = big5Cache.try_emplace(ch, false);
+    if (added) it->second = ToDoubleByte(ch, kTraditionalCodePage).has_value();
+    return it->second;
+  };
 
   std::vector<ConversionPair> candidates;
   std::unordered_set<std::string_view> seen;
-  const auto consider = [&](std::string_view simplified, std::string_view traditional) {
+  // `forms` are the character's traditional forms, most common first.
+  const auto consider = [&](std::string_view simplified,
+                            const std::vector<std::string_view>& forms) {
     if (!seen.insert(simplified).second) return;
+    std::string_view traditional;
     if (const auto o = overrideOf.find(simplified); o != overrideOf.end()) {
       traditional = o->second;
-    } else if (const auto v = variantOf.find(traditional); v != variantOf.end()) {
-      traditional = v->second;
+    } else {
+      // The first form as Taiwan writes it; when code page 950 cannot hold that, the first
+      // later one it can (镎 -> 錼, not 鎿).
+      traditional = taiwanForm(forms.front());
+      if (!inBig5(traditional)) {
+        const auto held = std::find_if(forms.begin() + 1, forms.end(), [&](std::string_view f) {
+          return inBig5(taiwanForm(f));
+        });
+        if (held != forms.end()) traditional = taiwanForm(*held);
+      }
     }
     if (simplified == traditional) return;
-    if (!ToDoubleByte(simplified) || !ToDoubleByte(traditional) ||
-        !ToDoubleByte(traditional, kTraditionalCodePage))
-      return;
+    if (!inBig5(traditional) || !ToDoubleByte(simplified) || !ToDoubleByte(traditional)) return;
     candidates.push_back({std::string(simplified), std::string(traditional)});
   };
-  for (const auto& [simplified, traditional] : *dictionary) consider(simplified, traditional);
+  for (const auto& [simplified, forms] : *dictionary) consider(simplified, forms);
   // Such a variant never takes a character the character dictionary converts (幺 -> 么 would
-  // end 么 -> 麼).
+  // end 么 -> 麼). An overridden character is taken even when code page 950 holds it (棱 -> 稜).
   std::unordered_set<std::string> converted;
   for (const ConversionPair& p : candidates) converted.insert(p.simplified);
   for (const auto& [from, to] : *taiwan) {
-    if (!ToDoubleByte(from, kTraditionalCodePage) && !converted.contains(std::string(to)))
-      consider(from, from);
+    const bool taken = !inBig5(from) && !converted.contains(std::string(to.front()));
+    if (taken || overrideOf.contains(from)) consider(from, {from});
   }
 
   std::unordered_set<std::string> targets;
@@ -204,9 +248,12 @@ std::string FormatPairList(const std::vector<ConversionPair>& pairs, std::string
       "# turned into this list by tools/make_conversion_pairs (build target\n"
       "# update_conversion_pairs); do not edit by hand.\n"
       "# Each simplified character takes its first traditional form, then that form's Taiwan\n"
-      "# variant; a character STCharacters does not list takes its Taiwan variant only when code\n"
-      "# page 950 cannot hold it and STCharacters does not convert the variant. Chosen by hand\n"
-      "# instead (the generator's override list):\n";
+      "# variant; when code page 950 cannot hold the result, the first later form (as Taiwan\n"
+      "# writes it) that code page 950 holds. A character STCharacters does not list takes its\n"
+      "# Taiwan variant only when code page 950 cannot hold it and STCharacters does not convert\n"
+      "# the variant. Chosen by hand instead (the generator's override list; a pair changes its\n"
+      "# character in correct traditional text too, so a character that is itself traditional\n"
+      "# stays unless game text never writes it):\n";
   for (const ConversionOverride& o : kConversionOverrides) {
     out += "#   ";
     out += o.simplified;

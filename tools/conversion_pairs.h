@@ -15,11 +15,13 @@ namespace tvl {
 // The pairs that OpenCC's Taiwan chain gives the table. Both dictionaries are in their text form
 // ("key<TAB>value[ value...]" a line): `characters` is the simplified-to-traditional character
 // dictionary, `variants` its Taiwan variants. A simplified character takes its first traditional
-// form, then that form's Taiwan variant; kConversionOverrides replaces the result where the first
-// form is wrong for most game text. A character the character dictionary does not list takes its
-// Taiwan variant only when code page 950 cannot hold it (着 -> 著; a character of code page 950
-// is already written as the traditional games write it) and the variant is no character the
-// dictionary converts.
+// form, then that form's Taiwan variant; when code page 950 cannot hold that, the first later form
+// (as Taiwan writes it) that it can. kConversionOverrides replaces the result where it is wrong
+// for the traditional games' own text, and adds characters no rule reaches (棱 -> 稜, which code
+// page 950 holds; 犸 -> 瑪, whose only form 獁 it does not). A character the character dictionary
+// does not list takes its Taiwan variant only when code page 950 cannot hold it (着 -> 著; a
+// character of code page 950 is already written as the traditional games write it) and the
+// variant is no character the dictionary converts.
 // Kept: pairs of two different double-byte characters of code page 936 whose traditional
 // character is also a character of code page 950 (the traditional games' encoding). Left out:
 // each pair whose simplified character is the traditional character of another pair, so that no

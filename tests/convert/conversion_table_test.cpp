@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,13 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "tools/conversion_pairs.h"
+
+namespace tvl {
+// Pairs print as their characters in failure messages.
+void PrintTo(const ConversionPair& p, std::ostream* os) {
+  *os << p.simplified << "->" << p.traditional;
+}
+}  // namespace tvl
 
 using namespace tvl;
 
@@ -114,8 +123,14 @@ TEST(ConversionTable, GeneratorFollowsTheTaiwanChainAndItsOverrides) {
       "后\t後 后\n"       // first form
       "钟\t鍾 鐘 鈡\n"    // override
       "征\t徵 征\n"       // override: stays itself
+      "御\t御 禦\n"       // override: a later form
+      "干\t幹 乾 干\n"    // override: stays itself, though its first form differs
+      "犸\t獁\n"          // override: its only form is no character of code page 950
       "长\t長\n"
       "锃\t鋥\n"          // the target is no character of code page 950
+      "锫\t錇 鉳\n"       // no form is a character of code page 950
+      "镎\t鎿 錼\n"       // the first form is not, the later one is: the later one
+      "铘\t鋣 羣\n"       // (made up) a later form, as Taiwan writes it
       "面\t面 麪\n"       // first form is itself
       "𠀾\t丟\n"          // four bytes in UTF-8, no character of code page 936
       "后\t后\n";         // listed twice: the first line counts
@@ -123,21 +138,46 @@ TEST(ConversionTable, GeneratorFollowsTheTaiwanChainAndItsOverrides) {
       "爲\t為\n"
       "羣\t群\n"
       "着\t著\n"          // not listed above, not in code page 950: taken
-      "污\t汙\n";         // not listed above, in code page 950: left alone
+      "污\t汙\n"          // not listed above, in code page 950: left alone
+      "棱\t稜\n";         // the same, but an override takes it
   std::string error;
   const auto pairs = SelectConversionPairs(characters, variants, &error);
   ASSERT_TRUE(pairs) << error;
   EXPECT_EQ(*pairs, (std::vector<ConversionPair>{{"为", "為"},
                                                  {"后", "後"},
+                                                 {"御", "禦"},
+                                                 {"棱", "稜"},
                                                  {"爲", "為"},
+                                                 {"犸", "瑪"},
                                                  {"着", "著"},
                                                  {"羣", "群"},
                                                  {"钟", "鐘"},
+                                                 {"铘", "群"},
+                                                 {"镎", "錼"},
                                                  {"长", "長"}}));
 
   EXPECT_FALSE(SelectConversionPairs("为爲\n", "", &error));
   EXPECT_EQ(error.rfind("line 1:", 0), 0u) << error;
   EXPECT_FALSE(SelectConversionPairs("", "爲\t\n", &error));
+  EXPECT_FALSE(SelectConversionPairs("为\t \n", "", &error));
+}
+
+// Each choice made by hand is what the shipped list does: its pair, or no pair for a character
+// that stays (no rule of the generator may drop one quietly).
+TEST(ConversionTable, CommittedListHoldsEveryOverride) {
+  const auto pairs = CommittedPairs();
+  for (const ConversionOverride& o : kConversionOverrides) {
+    const auto it = std::find_if(pairs.begin(), pairs.end(), [&](const ConversionPair& p) {
+      return p.simplified == o.simplified;
+    });
+    if (o.simplified == o.traditional) {
+      EXPECT_EQ(it, pairs.end()) << o.simplified << " should stay";
+    } else {
+      ASSERT_NE(it, pairs.end()) << o.simplified << " has no pair";
+      EXPECT_EQ(it->traditional, o.traditional) << o.simplified;
+    }
+    EXPECT_FALSE(o.reason.empty()) << o.simplified;
+  }
 }
 
 TEST(ConversionTable, PairListTextRoundTrips) {

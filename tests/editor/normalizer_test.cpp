@@ -147,6 +147,13 @@ TEST(NormalizeValue, ShippedTableWritesTaiwanStandardTraditional) {
       {"干扰器", "干擾器"},
       {"平台", "平台"},
       {"尤里的部队", "尤里的部隊"},
+      {"提升防御力", "提升防禦力"},
+      {"卷轴卷动", "捲軸捲動"},
+      {"棱镜坦克", "稜鏡坦克"},
+      {"猛犸坦克", "猛瑪坦克"},
+      {"硷性", "鹼性"},
+      // 干 stays whatever it stands for: 干 -> 幹 would break 干擾 (the override list says why).
+      {"干掉他们", "干掉他們"},
       // Correct traditional text in, unchanged out.
       {"長征", "長征"},
       {"為什麼啟動", "為什麼啟動"},
@@ -155,6 +162,14 @@ TEST(NormalizeValue, ShippedTableWritesTaiwanStandardTraditional) {
       {"委託", "委託"},
       {"徵兵", "徵兵"},
       {"終極動員令：紅色警戒3", "終極動員令：紅色警戒3"},
+      {"提升防禦力", "提升防禦力"},
+      {"捲軸捲動", "捲軸捲動"},
+      {"稜鏡坦克", "稜鏡坦克"},
+      {"猛瑪坦克", "猛瑪坦克"},
+      {"鹼性", "鹼性"},
+      {"干擾器", "干擾器"},
+      {"幹得好", "幹得好"},
+      {"乾杯", "乾杯"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NormalizeValue(c.in, false, true, table).text, c.out) << c.in;
