@@ -60,7 +60,7 @@ TEST(FolderBrowserDialog, OpensOnTheInitialFolderWithItsPathInTheStatusLine) {
   ASSERT_TRUE(other.isValid());
   dlg.Tree()->scrollTo(other);
   tvltest::ClickForFocus(dlg.Tree()->viewport(), dlg.Tree()->visualRect(other).center());
-  QTRY_COMPARE_WITH_TIMEOUT(dlg.SelectedPath(), dir.path.string(), 5000);
+  EXPECT_EQ(dlg.SelectedPath(), dir.path.string());
   EXPECT_EQ(dlg.StatusLine()->text().toStdString(), dir.path.string());
   dlg.accept();
 }
@@ -118,7 +118,7 @@ TEST(FolderBrowserDialog, ExpandingAFolderListsItsSubfoldersOnly) {
       tvltest::ClickForFocus(dlg.Tree()->viewport(), dlg.Tree()->visualRect(base).center());
   ASSERT_EQ(focus, dlg.Tree());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-  QTRY_VERIFY_WITH_TIMEOUT(dlg.Tree()->isExpanded(base), 5000);
+  EXPECT_TRUE(dlg.Tree()->isExpanded(base));
   EXPECT_EQ(Names(dlg, base),
             (std::vector<std::string>{".config", "Alpha", "beta", "empty"}));
   // A folder without subfolders has nothing to expand once it is listed.
