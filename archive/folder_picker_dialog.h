@@ -3,19 +3,57 @@
 // time the selection changes, and selects what the picker asks for.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QDialog>
+#include <QIcon>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "archive/folder_picker.h"
 
-class QFileSystemModel;
 class QLabel;
 class QPushButton;
 class QTreeView;
 
 namespace tvl {
+
+// The folders of the file system as one tree under "/", hidden ones included, read in this
+// thread: a folder's subfolders are listed the first time the tree needs them (the folder is
+// expanded, or lies on the way to a folder asked for). So the folder the browser opens on can be
+// selected and shown at once, and its rows never move afterwards.
+class FolderTreeModel : public QAbstractItemModel {
+ public:
+  explicit FolderTreeModel(QObject* parent = nullptr);
+  ~FolderTreeModel() override;
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+  // The folder `path` (made absolute and clean), every folder on the way listed; invalid when
+  // there is no such folder.
+  QModelIndex IndexOf(const QString& path);
+  // The full path of a folder; empty for an invalid index.
+  QString FilePath(const QModelIndex& index) const;
+
+ private:
+  struct Node;
+  Node* NodeOf(const QModelIndex& index) const;
+  // Lists the subfolders of the folder at `index`, once.
+  void List(const QModelIndex& index);
+
+  std::unique_ptr<Node> root_;  // above "/": never shown
+  // Taken when the tree first paints.
+  mutable QIcon folderIcon_;
+  mutable QIcon driveIcon_;
+};
 
 class CFolderBrowserDialog : public QDialog, public IFolderBrowserWindow {
   Q_OBJECT
@@ -30,6 +68,7 @@ class CFolderBrowserDialog : public QDialog, public IFolderBrowserWindow {
   std::string SelectedPath() const;
 
   QTreeView* Tree() const { return tree_; }
+  FolderTreeModel* Model() const { return model_; }
   QLabel* StatusLine() const { return status_; }
   QPushButton* OkButton() const { return ok_; }
 
@@ -38,17 +77,13 @@ class CFolderBrowserDialog : public QDialog, public IFolderBrowserWindow {
 
  private:
   void OnCurrentChanged();
-  // Selects the folder asked for and scrolls it into view.
-  void ShowPending();
 
   CFolderDialog& picker_;
-  QFileSystemModel* model_;
+  FolderTreeModel* model_;
   QTreeView* tree_;
   QLabel* status_;
   QPushButton* ok_;
   bool initialized_ = false;
-  QString pending_;  // the folder asked for, until the user selects another
-  bool showingPending_ = false;
 };
 
 // The program's folder browser: the dialog above, run modally over the active window.

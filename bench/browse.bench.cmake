@@ -5,6 +5,6 @@ tvl_bench(browse_bench
   MODULES editor)
 
 if(TVL_WITH_UI)
-  add_executable(browse_ui_bench bench/browse_ui.cpp bench/browse_table.cpp)
+  add_executable(browse_ui_bench bench/browse_ui.cpp bench/browse_table.cpp bench/ui_bench_main.cpp)
   target_link_libraries(browse_ui_bench PRIVATE tvlui benchmark::benchmark)
 endif()

@@ -175,16 +175,20 @@ bool CTVLResGNRLDoc::MakeEditedItem(int index, int col, std::string_view text, G
   }
 }
 
-bool CTVLResGNRLDoc::ApplyCellText(int index, int col, std::string_view text) {
+bool CTVLResGNRLDoc::ApplyCellText(int index, int col, std::string_view text,
+                                   bool* textRefused) {
+  if (textRefused) *textRefused = false;
   if (const std::string_view bad = FormatBreakingChar(col, text); !bad.empty() && IsIndex(index)) {
     const std::string shown = bad == "\r" || bad == "\n" ? "↵" : std::string(bad);
     AppMessageBox(Format(LoadResString(IDS_INIDOC_FORMAT_CHAR), shown), MbIcon::Warning);
+    if (textRefused) *textRefused = true;
     return false;
   }
   GNRLItem item;
   std::string badChar;
   if (MakeEditedItem(index, col, text, item, &badChar) && ModifyItem(index, item)) return true;
   if (!badChar.empty()) {
+    if (textRefused) *textRefused = true;
     AppMessageBox(Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE_INPUT), badChar,
                          Format("代码页 %d", LegacyCodePage())),
                   MbIcon::Warning);

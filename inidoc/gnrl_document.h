@@ -61,7 +61,9 @@ class CTVLResGNRLDoc : public tvl::Document {
   bool MakeEditedItem(int index, int col, std::string_view text, GNRLItem& out,
                       std::string* badChar = nullptr) const;
   // Applies a row edit through ModifyItem; a refused edit is reported to the user.
-  bool ApplyCellText(int index, int col, std::string_view text);
+  // `textRefused` (when given) tells whether the text itself was refused: a character that would
+  // break the line or that the file's encoding cannot hold, which the user can mend.
+  bool ApplyCellText(int index, int col, std::string_view text, bool* textRefused = nullptr);
 
  private:
   struct UndoRecord {

@@ -164,11 +164,12 @@ bool GnrlViewLogic::IsCellEditable(int col) const {
   return GetSelectedRow(row) && !IsNotAvailable(row, col);
 }
 
-bool GnrlViewLogic::ApplyCellText(const std::string& text) {
+bool GnrlViewLogic::ApplyCellText(const std::string& text, bool* textRefused) {
+  if (textRefused) *textRefused = false;
   CTVLResGNRLDoc* doc = GetDocument();
   if (!doc || editRow_ < 0 || editRow_ >= RowCount()) return false;
   if (EqualNoCase(TrimSpace(Cell(editRow_, editCol_)), text)) return false;
-  if (!doc->ApplyCellText(editRow_, editCol_, text)) return false;
+  if (!doc->ApplyCellText(editRow_, editCol_, text, textRefused)) return false;
   rows_[static_cast<std::size_t>(editRow_)][static_cast<std::size_t>(editCol_)] = text;
   RowsChanged(editRow_);
   NotifyOthers(*doc, editRow_);
@@ -276,12 +277,15 @@ void GnrlViewLogic::OnEndInPlaceEdit(const std::string& text) {
     return;
   }
   const std::string trimmed(TrimSpace(text));
+  bool refused = false;
   if (editCol_ == CTVLResGNRLDoc::kColPoint && !IsPointSizeAllowed(trimmed)) {
     AppMessageBox(LoadResString(IDS_POINT_SIZE_INVALID), MbIcon::None);
-    if (host_) host_->StartTimer(kTimerReopen, kReopenDelay);
-    return;
+    refused = true;
+  } else {
+    ApplyCellText(trimmed, &refused);
   }
-  ApplyCellText(trimmed);
+  // What the user typed is not lost: the edit comes back with it, to be mended.
+  if (refused && host_) host_->StartTimer(kTimerReopen, kReopenDelay);
 }
 
 // ---- Commands ----------------------------------------------------------------------------------

@@ -169,8 +169,10 @@ class GnrlViewLogic : public DocumentObserver {
   // Changes the edit cell to `text` through the document. Nothing happens when the cell, trimmed,
   // already equals `text` (case ignored). When the document takes the change, the cell shows
   // `text` as given and the toolbar shows the cell; when it refuses, the document has said why
-  // and the cell keeps its text. True when the document changed.
-  bool ApplyCellText(const std::string& text);
+  // and the cell keeps its text; `textRefused` (when given) then tells whether it refused the
+  // text itself (a character the line or the file's encoding cannot hold). True when the
+  // document changed.
+  bool ApplyCellText(const std::string& text, bool* textRefused = nullptr);
   // Rewrites columns 1 to 4 of a row from its item as it now stands.
   void RefreshRow(int row);
 
@@ -192,8 +194,9 @@ class GnrlViewLogic : public DocumentObserver {
   // editor unless the cell shows "N/A".
   void OnListDblClk(int col);
   // The in-place editor is done: `text` is the combo's chosen entry (columns 1 and 3) or the
-  // edit's text (columns 2 and 4). A point size outside 4 to 72 is refused with message 61282,
-  // and the edit comes back kReopenDelay later.
+  // edit's text (columns 2 and 4). A point size outside 4 to 72 is refused with message 61282;
+  // the edit comes back kReopenDelay later with what the user typed, as it does after a text the
+  // document refuses for a character the line or the file's encoding cannot hold.
   void OnEndInPlaceEdit(const std::string& text);
 
   // ---- Commands ----

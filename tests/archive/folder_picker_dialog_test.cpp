@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "tests/archive/big_builder.h"
+#include "tests/common/unprivileged.h"
 #include "tests/platform/qt_test_app.h"
 
 using tvl::CFolderBrowserDialog;
@@ -20,9 +22,18 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string CurrentPath(const CFolderBrowserDialog& dlg) {
-  const QModelIndex index = dlg.Tree()->currentIndex();
-  auto* model = static_cast<QFileSystemModel*>(dlg.Tree()->model());
-  return index.isValid() ? model->filePath(index).toStdString() : std::string();
+  return dlg.Model()->FilePath(dlg.Tree()->currentIndex()).toStdString();
+}
+
+QModelIndex IndexOf(const CFolderBrowserDialog& dlg, const fs::path& path) {
+  return dlg.Model()->IndexOf(QString::fromStdString(path.string()));
+}
+
+std::vector<std::string> Names(const CFolderBrowserDialog& dlg, const QModelIndex& parent) {
+  std::vector<std::string> names;
+  for (int row = 0; row < dlg.Model()->rowCount(parent); ++row)
+    names.push_back(dlg.Model()->index(row, 0, parent).data().toString().toStdString());
+  return names;
 }
 
 TEST(FolderBrowserDialog, OpensOnTheInitialFolderWithItsPathInTheStatusLine) {
@@ -44,41 +55,102 @@ TEST(FolderBrowserDialog, OpensOnTheInitialFolderWithItsPathInTheStatusLine) {
   EXPECT_EQ(dlg.StatusLine()->text().toStdString(), CFolderDialog::ShortenPath(start.string()));
   EXPECT_TRUE(dlg.StatusLine()->text().endsWith("..."));
 
-  // The user picks another folder: the status line and the picker follow.
-  auto* model = static_cast<QFileSystemModel*>(dlg.Tree()->model());
-  dlg.Tree()->setCurrentIndex(model->index(QString::fromStdString(dir.path.string())));
+  // The user clicks another folder: the status line and the picker follow.
+  const QModelIndex other = IndexOf(dlg, dir.path);
+  ASSERT_TRUE(other.isValid());
+  dlg.Tree()->scrollTo(other);
+  tvltest::ClickForFocus(dlg.Tree()->viewport(), dlg.Tree()->visualRect(other).center());
   EXPECT_EQ(dlg.SelectedPath(), dir.path.string());
   EXPECT_EQ(dlg.StatusLine()->text().toStdString(), dir.path.string());
   dlg.accept();
 }
 
-TEST(FolderBrowserDialog, SelectsAndShowsAnInitialFolderUnderHiddenOnes) {
+TEST(FolderBrowserDialog, SelectsAndShowsADeepInitialFolderUnderHiddenOnesAtOnce) {
   tvltest::TestApp();
   tvltest::TempDir dir;
-  // A game under a hidden folder, among enough siblings that it lies below the first screenful.
-  for (int i = 0; i < 60; ++i)
-    fs::create_directories(dir.path / ".wine" / ("folder" + std::to_string(100 + i)));
-  const fs::path start = dir.path / ".wine" / "zz game";
+  // A game deep under hidden folders, among enough siblings that it lies below the first
+  // screenful.
+  const fs::path games = dir.path / ".wine" / "drive_c" / ".hidden games";
+  for (int i = 0; i < 60; ++i) fs::create_directories(games / ("folder" + std::to_string(100 + i)));
+  const fs::path start = games / "zz game" / "Data" / ".lang";
   fs::create_directories(start);
 
   CFolderDialog picker(start.string(), CFolderDialog::BIF_STATUSTEXT);
   CFolderBrowserDialog dlg(picker);
   dlg.show();
-  auto* model = static_cast<QFileSystemModel*>(dlg.Tree()->model());
-  const QModelIndex wanted = model->index(QString::fromStdString(start.string()));
-  ASSERT_TRUE(wanted.isValid());
-  // The model reads the folders in the background; once it has, the folder is still the
-  // selected one and in view.
-  QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(wanted.parent()) == 61, 5000);
-  QTest::qWait(100);
+  QApplication::processEvents();
+  // Nothing is left to read in the background: the folder is selected and in view, among all
+  // its siblings, as soon as the dialog shows.
+  QTreeView* tree = dlg.Tree();
   EXPECT_EQ(CurrentPath(dlg), start.string());
-  EXPECT_TRUE(dlg.Tree()->selectionModel()->isSelected(dlg.Tree()->currentIndex()));
-  const QRect shown = dlg.Tree()->visualRect(dlg.Tree()->currentIndex());
-  EXPECT_TRUE(dlg.Tree()->viewport()->rect().contains(shown)) << shown.y();
-  // The hidden folder is listed in its parent.
-  QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(wanted.parent().parent()), 1, 5000);
-  EXPECT_EQ(model->fileName(model->index(0, 0, wanted.parent().parent())).toStdString(), ".wine");
+  EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
+  const QRect shown = tree->visualRect(tree->currentIndex());
+  EXPECT_TRUE(tree->viewport()->rect().contains(shown)) << shown.y();
+  const QModelIndex game = tree->currentIndex().parent().parent();
+  EXPECT_EQ(dlg.Model()->rowCount(game.parent()), 61);
+  EXPECT_EQ(Names(dlg, game.parent()).back(), "zz game");
+  // The hidden folders on the way are listed in their parents.
+  EXPECT_EQ(Names(dlg, IndexOf(dlg, dir.path)), std::vector<std::string>{".wine"});
+  EXPECT_EQ(Names(dlg, game), std::vector<std::string>{"Data"});
+  EXPECT_EQ(Names(dlg, tree->currentIndex().parent()), std::vector<std::string>{".lang"});
+  EXPECT_EQ(dlg.StatusLine()->text().toStdString(), CFolderDialog::ShortenPath(start.string()));
   dlg.reject();
+}
+
+TEST(FolderBrowserDialog, ExpandingAFolderListsItsSubfoldersOnly) {
+  tvltest::TestApp();
+  tvltest::TempDir dir;
+  fs::create_directories(dir.path / "base" / "beta");
+  fs::create_directories(dir.path / "base" / "Alpha");
+  fs::create_directories(dir.path / "base" / ".config");
+  fs::create_directories(dir.path / "base" / "empty");
+  dir.Write("base/file.txt", "not a folder");
+
+  CFolderDialog picker(dir.path.string(), 0);
+  CFolderBrowserDialog dlg(picker);
+  dlg.show();
+  const QModelIndex base = IndexOf(dlg, dir.path / "base");
+  ASSERT_TRUE(base.isValid());
+  EXPECT_FALSE(dlg.Tree()->isExpanded(base));
+  // The user selects the folder and opens it with the arrow key.
+  dlg.Tree()->scrollTo(base);
+  QWidget* focus =
+      tvltest::ClickForFocus(dlg.Tree()->viewport(), dlg.Tree()->visualRect(base).center());
+  ASSERT_EQ(focus, dlg.Tree());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_TRUE(dlg.Tree()->isExpanded(base));
+  EXPECT_EQ(Names(dlg, base),
+            (std::vector<std::string>{".config", "Alpha", "beta", "empty"}));
+  // A folder without subfolders has nothing to expand once it is listed.
+  const QModelIndex empty = dlg.Model()->index(3, 0, base);
+  EXPECT_TRUE(dlg.Model()->hasChildren(empty));
+  dlg.Model()->fetchMore(empty);
+  EXPECT_FALSE(dlg.Model()->hasChildren(empty));
+  dlg.reject();
+}
+
+// A folder the user may enter but not read (a home folder of mode 0711) lists nothing; the way to
+// a folder inside it still leads there.
+TEST(FolderBrowserDialog, FindsAFolderThroughOneThatCannotBeRead) {
+  tvltest::TestApp();
+  tvltest::TempDir dir;
+  const fs::path locked = dir.path / "home";
+  const fs::path start = locked / "game";
+  fs::create_directories(start / "sub");
+  fs::create_directories(locked / "private");
+  ::chmod(dir.path.c_str(), 0755);
+  ::chmod(locked.c_str(), 0711);
+  const auto outcome = tvltest::AsOrdinaryUser([&] {
+    tvl::FolderTreeModel model;
+    const QModelIndex index = model.IndexOf(QString::fromStdString(start.string()));
+    std::string out = model.FilePath(index).toStdString();
+    for (int row = 0; row < model.rowCount(index.parent()); ++row)
+      out += "|" + model.index(row, 0, index.parent()).data().toString().toStdString();
+    model.fetchMore(index);
+    return out + "|" + std::to_string(model.rowCount(index));
+  });
+  if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(*outcome, start.string() + "|game|1");
 }
 
 TEST(FolderBrowserDialog, AMissingInitialFolderLeavesNothingToConfirm) {

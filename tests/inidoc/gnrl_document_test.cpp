@@ -404,7 +404,9 @@ TEST(GnrlDocument, RowEditsChangeOneFieldOfTheItem) {
            {CTVLResGNRLDoc::kColValue, "a;b"}, {CTVLResGNRLDoc::kColValue, "a\"b"},
            {CTVLResGNRLDoc::kColFont, "Ari\nal"}, {CTVLResGNRLDoc::kColKey, "K=ey"}}) {
     EXPECT_FALSE(f.doc.MakeEditedItem(0, col, text, out)) << text;
-    EXPECT_FALSE(f.doc.ApplyCellText(0, col, text)) << text;
+    bool textRefused = false;
+    EXPECT_FALSE(f.doc.ApplyCellText(0, col, text, &textRefused)) << text;
+    EXPECT_TRUE(textRefused) << text;
     ASSERT_EQ(f.boxes.shown.size(), 1u) << text;
     EXPECT_EQ(f.boxes.shown[0].icon, MbIcon::Warning);
     f.boxes.shown.clear();
@@ -415,7 +417,10 @@ TEST(GnrlDocument, RowEditsChangeOneFieldOfTheItem) {
   ASSERT_TRUE(f.doc.ApplyCellText(1, CTVLResGNRLDoc::kColValue, "2"));
   EXPECT_EQ(f.doc.GetItems()[1].m_strValue, "2");
   EXPECT_TRUE(f.doc.HasUndoStep());
-  EXPECT_FALSE(f.doc.ApplyCellText(5, CTVLResGNRLDoc::kColValue, "2"));
+  // A change the document refuses is no fault of the text.
+  bool textRefused = true;
+  EXPECT_FALSE(f.doc.ApplyCellText(5, CTVLResGNRLDoc::kColValue, "2", &textRefused));
+  EXPECT_FALSE(textRefused);
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0], (MessageBoxRequest{"Modify item failed!", "TVLResEditor",
                                                  MbIcon::None, MbButtons::Ok}));
@@ -430,7 +435,10 @@ TEST(GnrlDocument, LegacyTextShownDecodedAndEditsEncodedBack) {
   EXPECT_EQ(f.doc.GetItems()[1].m_strFont, kHei);
 
   // A character the code page cannot hold is refused before it reaches the document.
-  EXPECT_FALSE(f.doc.ApplyCellText(0, CTVLResGNRLDoc::kColFont, "A\xF0\x9F\x98\x80"));
+  bool textRefused = false;
+  EXPECT_FALSE(
+      f.doc.ApplyCellText(0, CTVLResGNRLDoc::kColFont, "A\xF0\x9F\x98\x80", &textRefused));
+  EXPECT_TRUE(textRefused);
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0].text, Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE_INPUT),
                                           "\xF0\x9F\x98\x80", "代码页 936"));

@@ -6,6 +6,7 @@
 
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "tests/common/code_page.h"
 #include "tests/common/samples.h"
 #include "tests/inidoc/gnrl_items.h"
 #include "tests/common/temp_dir.h"
@@ -573,6 +574,39 @@ TEST(GnrlViewLogicTest, PointSizesFromTheInPlaceEdit) {
       f.view.OnTimer(GnrlViewLogic::kTimerReopen);
       EXPECT_EQ(f.host.reopened, 1);
     }
+  }
+}
+
+// A value with a character that would break the line, or that code page 936 cannot hold, is
+// refused with the document's message; the edit comes back with it, and the cell keeps its text.
+TEST(GnrlViewLogicTest, RefusedValuesBringTheEditBack) {
+  tvltest::ScopedCodePage codePage(936);
+  const struct {
+    std::string text;
+    bool taken;
+  } cases[] = {{"1;2", false}, {"\"2\"", false}, {"1\n2", false}, {"1\r2", false},
+               {"\xED\x95\x9C", false},  // a Hangul syllable
+               {"2=3", true},         {"2", true}};
+  for (const auto& c : cases) {
+    ViewFixture f("Language.ini", kLanguage);
+    f.Select(2);  // MilitaryCaptionSpeed
+    f.view.OnListDblClk(kValue);
+    f.view.OnEndInPlaceEdit(c.text);
+    if (c.taken) {
+      EXPECT_EQ(f.view.Cell(2, kValue), c.text);
+      EXPECT_TRUE(f.boxes.shown.empty()) << c.text;
+      EXPECT_EQ(f.host.timers.size(), 1u) << c.text;  // the selection's timer only
+      continue;
+    }
+    EXPECT_EQ(f.view.Cell(2, kValue), "1") << c.text;
+    EXPECT_EQ(f.doc.GetItems()[2].m_strValue, "1") << c.text;
+    ASSERT_EQ(f.boxes.shown.size(), 1u) << c.text;
+    EXPECT_EQ(f.boxes.shown[0].icon, MbIcon::Warning) << c.text;
+    ASSERT_EQ(f.host.timers.size(), 2u) << c.text;
+    EXPECT_EQ(f.host.timers[1], (std::pair<int, int>{GnrlViewLogic::kTimerReopen, 10}));
+    f.view.OnTimer(GnrlViewLogic::kTimerReopen);
+    EXPECT_EQ(f.host.reopened, 1) << c.text;
+    EXPECT_FALSE(f.view.CanUndo());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -259,6 +260,72 @@ TEST_F(ViewsTest, RefusedPointSizeBringsTheEditBack) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(doc->GetItems()[1].m_nPoint, 72);
   EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+// A value refused for a character that would break its line, or that code page 936 cannot hold,
+// brings the edit back with what the user typed; the cell keeps its text until the value is
+// mended.
+TEST_F(ViewsTest, RefusedValueBringsTheEditBackWithWhatWasTyped) {
+  tvltest::ScopedCodePage codePage(936);
+  CTVLResGNRLView* v = OpenIni("Language.ini", kLanguage);
+  ASSERT_NE(v, nullptr);
+  auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
+  CInPlaceEdit* edit = v->InPlaceEdit();
+  // The edit is shown again, with the keyboard focus.
+  const auto editBack = [edit] {
+    return edit->isVisible() && QApplication::focusWidget() == edit;
+  };
+  const struct {
+    QString typed;
+    bool pasted;  // a line break comes only from the clipboard
+  } refused[] = {{QStringLiteral("2;3"), false},
+                 {QStringLiteral("2\uD55C"), false},  // a Hangul syllable
+                 {QStringLiteral("2\n3"), true}};
+  for (const auto& [typed, pasted] : refused) {
+    SCOPED_TRACE(S(typed));
+    boxes.shown.clear();
+    tvltest::ClickForFocus(v->List()->viewport(), CellCenter(v, 1, 4));
+    QTest::mouseDClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, 1, 4));
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    // The text replaces the cell's, which the edit opened with selected: each character as the
+    // window system's key event brings it, or pasted.
+    if (pasted) {
+      QGuiApplication::clipboard()->setText(typed);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+      for (const QChar ch : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+      }
+    }
+    ASSERT_EQ(edit->text(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, MbIcon::Warning);
+    EXPECT_EQ(Cell(v, 1, 4), "1");
+    EXPECT_EQ(doc->GetItems()[1].m_strValue, "1");
+    ASSERT_TRUE(QTest::qWaitFor(editBack, 5000));
+    EXPECT_EQ(edit->text(), typed);
+    EXPECT_EQ(edit->selectedText(), typed);
+    EXPECT_EQ(edit->geometry(), v->EditRect());
+    // Esc brings back the refused text, as after a refused size: refused again, it comes back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor(editBack, 5000));
+    EXPECT_EQ(edit->text(), typed);
+    // The cell's own text typed over it ends the edit with nothing changed.
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+  }
+  // Mended, the value is taken.
+  tvltest::ClickForFocus(v->List()->viewport(), CellCenter(v, 1, 4));
+  QTest::mouseDClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, 1, 4));
+  QTest::keyClicks(QApplication::focusWidget(), "23");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Cell(v, 1, 4), "23");
+  EXPECT_EQ(doc->GetItems()[1].m_strValue, "23");
 }
 
 TEST_F(ViewsTest, EscapeRightAfterOpeningChangesNothing) {
