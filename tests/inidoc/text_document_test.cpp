@@ -149,8 +149,8 @@ TEST(TextDocument, EditedTextIsWrittenInTheFilesEncodingAndLineEnds) {
       {"\xD6\xD0\r\n", "中文\n新行\n", "\xD6\xD0\xCE\xC4\r\n\xD0\xC2\xD0\xD0\r\n"},
       {"中\n", "中文\n", "中文\n"},
       {"\xEF\xBB\xBFx", "y\nz", "\xEF\xBB\xBFy\r\nz"},
-      // Mixed line ends: the more frequent one wins for an edited text.
-      {"a\nb\nc\r\n", "a\nb\nc\nd", "a\nb\nc\nd"},
+      // Mixed line ends: each line keeps its own, a new one gets the more frequent one.
+      {"a\nb\nc\r\n", "a\nb\nc\nd", "a\nb\nc\r\nd"},
       // A broken byte survives an edit elsewhere in the text.
       {"\xFFok", "\xED\xB3\xBFok!", "\xFFok!"},
       {std::string("\xFF\xFE"
