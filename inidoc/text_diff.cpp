@@ -48,8 +48,11 @@ class Matcher {
     const std::size_t n = r.a1 - r.a0;
     const std::size_t m = r.b1 - r.b0;
     if (n == 0 || m == 0 || !Spend(n + m)) return;
-    if (n + m <= kSmallGap && ShortestEdit(r)) return;
-    Anchor(r, work);
+    const bool small = n + m <= kSmallGap;
+    if (small && ShortestEdit(r)) return;
+    // A long gap is split at the items unique to it first; one without any (repeated lines, say)
+    // may still hold only a few changes.
+    if (!Anchor(r, work) && !small) ShortestEdit(r);
   }
 
   // Myers' search for the fewest insertions and deletions, up to kMaxEdits of them; false when
@@ -110,8 +113,8 @@ class Matcher {
   }
 
   // Items that occur once on each side, the longest run of them in the same order on both sides,
-  // become matches; the gaps between them are looked at again.
-  void Anchor(const Region& r, std::vector<Region>& work) {
+  // become matches; the gaps between them are looked at again. False when there are none.
+  bool Anchor(const Region& r, std::vector<Region>& work) {
     struct Count {
       std::size_t inA = 0, inB = 0, atA = 0, atB = 0;
     };
@@ -132,7 +135,7 @@ class Matcher {
       const Count& c = counts[a_[i]];
       if (c.inA == 1 && c.inB == 1) unique.emplace_back(i, c.atB);
     }
-    if (unique.empty()) return;
+    if (unique.empty()) return false;
     // Longest increasing run of b's indices (patience sorting).
     std::vector<std::size_t> tails;  // index into `unique` of the smallest tail of each length
     std::vector<std::size_t> prev(unique.size(), SIZE_MAX);
@@ -159,6 +162,7 @@ class Matcher {
       b0 = j + 1;
     }
     work.push_back({a0, r.a1, b0, r.b1});
+    return true;
   }
 
   std::span<const int> a_, b_;

@@ -156,7 +156,7 @@ const EditTextMap& CTVLResTextView::Map() const {
 }
 
 std::string CTVLResTextView::DocumentText() const {
-  return Utf16ToUtf8(Map().Map(EditPieces()).units);
+  return Utf16ToUtf8(Map().Map(EditPieces()));
 }
 
 std::string CTVLResTextView::ClipboardTag() const {
@@ -169,15 +169,11 @@ QMimeData* CTVLResTextView::createMimeDataFromSelection() const {
   const QTextCursor c = textCursor();
   auto* data = new QMimeData;
   data->setText(QTextDocumentFragment(c).toPlainText());
-  const EditTextMap::Mapped mapped = Map().Map(EditPieces());
-  const auto start = static_cast<std::size_t>(c.selectionStart());
-  const auto end = static_cast<std::size_t>(c.selectionEnd());
-  if (end < mapped.at.size()) {
-    const std::u16string_view units =
-        std::u16string_view(mapped.units).substr(mapped.at[start], mapped.at[end] - mapped.at[start]);
-    data->setData(kUnitsMimeType,
-                  QByteArray::fromStdString(ClipboardTag() + '\n' + Utf16ToUtf8(units)));
-  }
+  const std::u16string units =
+      Map().MapRange(EditPieces(), static_cast<std::size_t>(c.selectionStart()),
+                     static_cast<std::size_t>(c.selectionEnd()));
+  data->setData(kUnitsMimeType,
+                QByteArray::fromStdString(ClipboardTag() + '\n' + Utf16ToUtf8(units)));
   return data;
 }
 

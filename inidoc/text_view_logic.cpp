@@ -152,42 +152,56 @@ std::vector<EditPiece> ToEditPieces(std::string_view docText, bool legacyPairs) 
   return pieces;
 }
 
+// The text the control was given: its units, the document's units each stands for (from at[k]
+// to at[k + 1]), and where each line begins (then one past the end).
+struct EditFileSide {
+  std::u16string shown;
+  std::u16string units;
+  std::vector<std::uint32_t> at;
+  std::vector<std::uint32_t> lines;
+  std::vector<bool> plain;  // the line's units are the units it shows
+};
+
 namespace {
 
-using Side = EditTextMap::Side;
+constexpr std::uint32_t kNone = UINT32_MAX;
 
-Side MakeSide(const std::vector<EditPiece>& pieces) {
-  Side side;
-  side.lines.push_back(0);
+std::vector<std::uint32_t> LineStarts(std::u16string_view shown) {
+  std::vector<std::uint32_t> lines{0};
+  for (std::size_t k = 0; k < shown.size(); ++k)
+    if (shown[k] == u'\n') lines.push_back(static_cast<std::uint32_t>(k + 1));
+  lines.push_back(static_cast<std::uint32_t>(shown.size() + 1));
+  return lines;
+}
+
+// The control's text after an edit: its units, and the units its stand-in formats name, in order.
+struct EditedSide {
+  std::u16string shown;
+  std::vector<std::pair<std::uint32_t, std::u16string_view>> hints;
+  std::vector<std::uint32_t> lines;
+  std::vector<std::size_t> firstHint;  // of each line, then hints.size()
+};
+
+EditedSide MakeEdited(const std::vector<EditPiece>& pieces) {
+  EditedSide side;
+  std::size_t size = 0;
+  for (const EditPiece& piece : pieces) size += piece.shown.size();
+  side.shown.reserve(size);
   for (const EditPiece& piece : pieces) {
-    for (char16_t u : piece.shown) {
-      side.at.push_back(side.units.size());
-      side.shown.push_back(u);
-      const bool standIn = piece.symbol != 0 && u == piece.symbol;
-      side.hinted.push_back(standIn);
-      if (standIn) {
-        side.units += piece.kept;
-      } else {
-        side.units.push_back(u);
-      }
-      if (u == u'\n' && !standIn) side.lines.push_back(side.shown.size());
+    if (piece.symbol != 0) {
+      for (std::size_t k = 0; k < piece.shown.size(); ++k)
+        if (piece.shown[k] == piece.symbol)
+          side.hints.emplace_back(static_cast<std::uint32_t>(side.shown.size() + k), piece.kept);
     }
+    side.shown += piece.shown;
   }
-  side.at.push_back(side.units.size());
-  side.lines.push_back(side.shown.size() + 1);
+  side.lines = LineStarts(side.shown);
+  std::size_t h = 0;
+  for (std::uint32_t start : side.lines) {
+    while (h < side.hints.size() && side.hints[h].first < start) ++h;
+    side.firstHint.push_back(h);
+  }
   return side;
-}
-
-std::size_t LineCount(const Side& s) { return s.lines.size() - 1; }
-// A line's units in `shown`, without its '\n'.
-std::size_t LineBegin(const Side& s, std::size_t line) { return s.lines[line]; }
-std::size_t LineEnd(const Side& s, std::size_t line) { return s.lines[line + 1] - 1; }
-
-std::u16string_view Shown(const Side& s, std::size_t b, std::size_t e) {
-  return std::u16string_view(s.shown).substr(b, e - b);
-}
-std::u16string_view Units(const Side& s, std::size_t b, std::size_t e) {
-  return std::u16string_view(s.units).substr(s.at[b], s.at[e] - s.at[b]);
 }
 
 // The first look, then a second one within each gap that the first left.
@@ -207,98 +221,193 @@ MatchedPairs MatchTwice(const std::vector<int>& a1, const std::vector<int>& b1,
 }
 
 // The keys of the two looks: first what each unit or line stands for (after its format), then
-// what it shows, for what carries no format of a stand-in (a unit or line that does can only be
-// what its format says).
+// what it shows, for what carries no stand-in format (a unit or line that does can only be what
+// its format says, so it gets a key of its own).
 struct Keys {
   std::vector<int> exact, shown;
 };
 
-// The characters of the control's line [b, e) of `now` compared with the file's line [fb, fe).
-MatchedPairs MatchCharacters(const Side& file, std::size_t fb, std::size_t fe, const Side& now,
-                             std::size_t b, std::size_t e) {
+// For each unit of the edited line [b, e), the unit of the file's line [fb, fe) it stays in place
+// of, or kNone. `h0` and `h1` bound the line's hints.
+std::vector<std::uint32_t> MatchCharacters(const EditFileSide& file, std::size_t fb,
+                                           std::size_t fe, const EditedSide& now, std::size_t b,
+                                           std::size_t e, std::size_t h0, std::size_t h1) {
+  // What a unit stands for: the file's units, or what its stand-in format names, or itself.
+  const auto fileUnits = [&](std::size_t k) {
+    return std::u16string_view(file.units).substr(file.at[k], file.at[k + 1] - file.at[k]);
+  };
+  const auto hint = [&](std::size_t k) -> const std::u16string_view* {
+    const auto first = now.hints.begin() + static_cast<std::ptrdiff_t>(h0);
+    const auto last = now.hints.begin() + static_cast<std::ptrdiff_t>(h1);
+    const auto it = std::lower_bound(first, last, k,
+                                     [](const auto& hnt, std::size_t at) { return hnt.first < at; });
+    return it != last && it->first == k ? &it->second : nullptr;
+  };
+  const auto nowUnits = [&](std::size_t k) {
+    const std::u16string_view* kept = hint(k);
+    return kept ? *kept : std::u16string_view(now.shown).substr(k, 1);
+  };
+  const std::size_t base = b;  // same[k - base] for the unit k
+  std::vector<std::uint32_t> same(e - b, kNone);
+  // The common start and end need no keys.
+  while (fb < fe && b < e && fileUnits(fb) == nowUnits(b))
+    same[b++ - base] = static_cast<std::uint32_t>(fb++);
+  while (fb < fe && b < e && fileUnits(fe - 1) == nowUnits(e - 1))
+    same[--e - base] = static_cast<std::uint32_t>(--fe);
+  if (fb == fe || b == e) return same;
+
   // A unit that stands for itself is its own number; a stand-in for other units gets a number
   // beyond the units'.
   KeyNumbers<std::u16string_view> numbers;
-  const auto exact = [&](const Side& s, std::size_t k) {
-    const std::u16string_view units = Units(s, k, k + 1);
+  const auto number = [&](std::u16string_view units) {
     return units.size() == 1 ? static_cast<int>(units[0]) : 0x10000 + numbers(units);
   };
   Keys was, is;
   for (std::size_t k = fb; k < fe; ++k) {
-    was.exact.push_back(exact(file, k));
+    was.exact.push_back(number(fileUnits(k)));
     was.shown.push_back(file.shown[k]);
   }
   for (std::size_t k = b; k < e; ++k) {
-    is.exact.push_back(exact(now, k));
-    is.shown.push_back(now.hinted[k] ? -1 - static_cast<int>(k - b) : now.shown[k]);
+    if (const std::u16string_view* kept = hint(k)) {
+      is.exact.push_back(number(*kept));
+      is.shown.push_back(-1 - static_cast<int>(k - base));
+    } else {
+      is.exact.push_back(now.shown[k]);
+      is.shown.push_back(now.shown[k]);
+    }
   }
-  return MatchTwice(was.exact, is.exact, was.shown, is.shown);
+  for (const auto& [i, j] : MatchTwice(was.exact, is.exact, was.shown, is.shown))
+    same[b - base + j] = static_cast<std::uint32_t>(fb + i);
+  return same;
 }
 
 }  // namespace
 
 EditTextMap::EditTextMap(std::string_view fileText, bool legacyPairs)
-    : fileText_(fileText),
-      legacyPairs_(legacyPairs),
-      file_(MakeSide(ToEditPieces(fileText, legacyPairs))) {}
+    : fileText_(fileText), legacyPairs_(legacyPairs) {
+  auto file = std::make_shared<EditFileSide>();
+  for (const EditPiece& piece : ToEditPieces(fileText, legacyPairs)) {
+    for (char16_t u : piece.shown) {
+      file->at.push_back(static_cast<std::uint32_t>(file->units.size()));
+      file->shown.push_back(u);
+      if (piece.symbol != 0 && u == piece.symbol) {
+        file->units += piece.kept;
+      } else {
+        file->units.push_back(u);
+      }
+    }
+  }
+  file->at.push_back(static_cast<std::uint32_t>(file->units.size()));
+  file->lines = LineStarts(file->shown);
+  for (std::size_t l = 0; l + 1 < file->lines.size(); ++l) {
+    const std::size_t b = file->lines[l], e = file->lines[l + 1] - 1;
+    file->plain.push_back(file->at[e] - file->at[b] == e - b &&
+                          file->units.compare(file->at[b], e - b, file->shown, b, e - b) == 0);
+  }
+  file_ = std::move(file);
+}
 
-EditTextMap::Mapped EditTextMap::Map(const std::vector<EditPiece>& edit) const {
-  const Side now = MakeSide(edit);
-  const std::size_t fileLines = LineCount(file_);
-  const std::size_t lines = LineCount(now);
+std::u16string EditTextMap::Map(const std::vector<EditPiece>& edit) const {
+  return MapUnits(edit, nullptr);
+}
+
+std::u16string EditTextMap::MapRange(const std::vector<EditPiece>& edit, std::size_t start,
+                                     std::size_t end) const {
+  std::vector<std::uint32_t> at;
+  std::u16string units = MapUnits(edit, &at);
+  if (start > end || end >= at.size()) return {};
+  return units.substr(at[start], at[end] - at[start]);
+}
+
+std::u16string EditTextMap::MapUnits(const std::vector<EditPiece>& edit,
+                                     std::vector<std::uint32_t>* at) const {
+  const EditFileSide& file = *file_;
+  const EditedSide now = MakeEdited(edit);
+  const std::size_t fileLines = file.lines.size() - 1;
+  const std::size_t lines = now.lines.size() - 1;
+  const auto lineOf = [](const std::vector<std::uint32_t>& starts, std::size_t l) {
+    return std::pair<std::size_t, std::size_t>(starts[l], starts[l + 1] - 1);
+  };
+  const std::u16string_view fileShown(file.shown), fileUnits(file.units), shown(now.shown);
 
   // Lines first: which line of the file each of the control's lines is (kept) or replaces (in a
   // gap, line by line), if any.
   KeyNumbers<std::u16string_view> numbers;
   Keys was, is;
   for (std::size_t l = 0; l < fileLines; ++l) {
-    const std::size_t b = LineBegin(file_, l), e = LineEnd(file_, l);
-    was.exact.push_back(numbers(Units(file_, b, e)));
-    was.shown.push_back(numbers(Shown(file_, b, e)));
+    const auto [b, e] = lineOf(file.lines, l);
+    const int shownKey = numbers(fileShown.substr(b, e - b));
+    was.shown.push_back(shownKey);
+    was.exact.push_back(file.plain[l] ? shownKey
+                                      : numbers(fileUnits.substr(file.at[b], file.at[e] - file.at[b])));
   }
+  std::vector<std::u16string> resolved;  // the units of lines with stand-in formats
+  resolved.reserve(lines);
   for (std::size_t l = 0; l < lines; ++l) {
-    const std::size_t b = LineBegin(now, l), e = LineEnd(now, l);
-    is.exact.push_back(numbers(Units(now, b, e)));
-    const bool hinted = std::any_of(now.hinted.begin() + static_cast<std::ptrdiff_t>(b),
-                                    now.hinted.begin() + static_cast<std::ptrdiff_t>(e),
-                                    [](bool h) { return h; });
-    is.shown.push_back(hinted ? -1 - static_cast<int>(l) : numbers(Shown(now, b, e)));
+    const auto [b, e] = lineOf(now.lines, l);
+    if (now.firstHint[l] == now.firstHint[l + 1]) {
+      is.exact.push_back(numbers(shown.substr(b, e - b)));
+      is.shown.push_back(is.exact.back());
+      continue;
+    }
+    std::u16string& units = resolved.emplace_back();
+    for (std::size_t k = b, h = now.firstHint[l]; k < e; ++k) {
+      if (h < now.firstHint[l + 1] && now.hints[h].first == k) {
+        units += now.hints[h++].second;
+      } else {
+        units.push_back(shown[k]);
+      }
+    }
+    is.exact.push_back(numbers(units));
+    is.shown.push_back(-1 - static_cast<int>(l));
   }
-  constexpr std::size_t kNone = SIZE_MAX;
-  std::vector<std::size_t> from(lines, kNone);
+  std::vector<std::uint32_t> from(lines, kNone);
   WalkMatches(
       MatchTwice(was.exact, is.exact, was.shown, is.shown), fileLines, lines,
       [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
-        for (; a0 < a1 && b0 < b1; ++a0, ++b0) from[b0] = a0;
+        for (; a0 < a1 && b0 < b1; ++a0, ++b0) from[b0] = static_cast<std::uint32_t>(a0);
       },
-      [&](std::size_t i, std::size_t j) { from[j] = i; });
+      [&](std::size_t i, std::size_t j) { from[j] = static_cast<std::uint32_t>(i); });
 
-  Mapped out;
-  out.units.reserve(now.units.size());
-  out.at.reserve(now.shown.size() + 1);
-  const auto take = [&](std::u16string_view units) {
-    out.at.push_back(out.units.size());
-    out.units += units;
-  };
+  std::u16string out;
+  out.reserve(file.units.size() + now.shown.size() / 8);
+  if (at) at->reserve(now.shown.size() + 1);
   for (std::size_t l = 0; l < lines; ++l) {
-    const std::size_t b = LineBegin(now, l), e = LineEnd(now, l);
-    // Every unit of the line: its own units, or those of the file's unit it stays in place of.
-    std::vector<std::size_t> same(e - b, kNone);
+    const auto [b, e] = lineOf(now.lines, l);
+    std::vector<std::uint32_t> same;
     if (from[l] != kNone) {
-      const std::size_t fb = LineBegin(file_, from[l]), fe = LineEnd(file_, from[l]);
-      if (Shown(file_, fb, fe) == Shown(now, b, e)) {
-        for (std::size_t k = 0; k < e - b; ++k) same[k] = fb + k;
+      const auto [fb, fe] = lineOf(file.lines, from[l]);
+      if (fileShown.substr(fb, fe - fb) == shown.substr(b, e - b)) {
+        // Every unit stays in place of the file's: the file's units.
+        if (at)
+          for (std::size_t k = fb; k < fe; ++k) at->push_back(static_cast<std::uint32_t>(out.size() + file.at[k] - file.at[fb]));
+        out += fileUnits.substr(file.at[fb], file.at[fe] - file.at[fb]);
+        if (l + 1 < lines) {
+          if (at) at->push_back(static_cast<std::uint32_t>(out.size()));
+          out.push_back(u'\n');
+        }
+        continue;
+      }
+      same = MatchCharacters(file, fb, fe, now, b, e, now.firstHint[l], now.firstHint[l + 1]);
+    }
+    for (std::size_t k = b, h = now.firstHint[l]; k < e; ++k) {
+      if (at) at->push_back(static_cast<std::uint32_t>(out.size()));
+      while (h < now.firstHint[l + 1] && now.hints[h].first < k) ++h;
+      const std::uint32_t f = same.empty() ? kNone : same[k - b];
+      if (f != kNone) {
+        out += fileUnits.substr(file.at[f], file.at[f + 1] - file.at[f]);
+      } else if (h < now.firstHint[l + 1] && now.hints[h].first == k) {
+        out += now.hints[h].second;
       } else {
-        for (const auto& [i, j] : MatchCharacters(file_, fb, fe, now, b, e)) same[j] = fb + i;
+        out.push_back(shown[k]);
       }
     }
-    for (std::size_t k = b; k < e; ++k) {
-      const std::size_t f = same[k - b];
-      take(f == kNone ? Units(now, k, k + 1) : Units(file_, f, f + 1));
+    if (l + 1 < lines) {
+      if (at) at->push_back(static_cast<std::uint32_t>(out.size()));
+      out.push_back(u'\n');
     }
-    if (l + 1 < lines) take(u"\n");
   }
-  out.at.push_back(out.units.size());
+  if (at) at->push_back(static_cast<std::uint32_t>(out.size()));
   return out;
 }
 

@@ -4,6 +4,8 @@
 // control and back without losing a character.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +89,7 @@ std::vector<EditPiece> ToEditPieces(std::string_view docText, bool legacyPairs);
 // stand-in piece (a stand-in pasted from a text view, whose format the paste set). The stand-ins'
 // formats are looked at first, so that two stand-ins with one symbol are not mistaken for each
 // other; a format that got lost is only the second look.
+struct EditFileSide;
 class EditTextMap {
  public:
   EditTextMap(std::string_view fileText, bool legacyPairs);
@@ -94,28 +97,19 @@ class EditTextMap {
   const std::string& FileText() const { return fileText_; }
   bool LegacyPairs() const { return legacyPairs_; }
 
-  // The document's units for the control's text, given in pieces: `units`, and for each unit k of
-  // the control's text, where its units begin, at[k] (at[size] is the end).
-  struct Mapped {
-    std::u16string units;
-    std::vector<std::size_t> at;
-  };
-  Mapped Map(const std::vector<EditPiece>& edit) const;
-
-  // One side of the comparison: the control's units, the document's units each stands for, and
-  // the lines.
-  struct Side {
-    std::u16string shown;
-    std::u16string units;
-    std::vector<std::size_t> at;      // shown.size() + 1 entries
-    std::vector<bool> hinted;         // the unit's stand-in format named what it stands for
-    std::vector<std::size_t> lines;   // where each line begins in `shown`, then shown.size() + 1
-  };
+  // The document's units for the control's text, given in pieces.
+  std::u16string Map(const std::vector<EditPiece>& edit) const;
+  // The same for the control's units [start, end) alone (a copy of a selection).
+  std::u16string MapRange(const std::vector<EditPiece>& edit, std::size_t start,
+                          std::size_t end) const;
 
  private:
+  std::u16string MapUnits(const std::vector<EditPiece>& edit,
+                          std::vector<std::uint32_t>* at) const;
+
   std::string fileText_;
   bool legacyPairs_;
-  Side file_;
+  std::shared_ptr<const EditFileSide> file_;
 };
 
 }  // namespace tvl

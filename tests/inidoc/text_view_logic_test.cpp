@@ -133,7 +133,7 @@ TEST(TextViewLogicTest, NotFoundMessage) {
 }
 
 std::string MapBack(const EditTextMap& map, const std::vector<EditPiece>& pieces) {
-  return Utf16ToUtf8(map.Map(pieces).units);
+  return Utf16ToUtf8(map.Map(pieces));
 }
 
 std::u16string Shown(const std::vector<EditPiece>& pieces) {
@@ -209,10 +209,13 @@ TEST(TextViewLogicTest, EditedTextKeepsWhatTheUserLeft) {
   for (const Case& c : cases) {
     EXPECT_EQ(MapBack(EditTextMap(c.file, false), c.edit), c.doc) << c.name;
   }
-  // Each of the control's units points at the document's units it stands for.
-  const auto mapped = EditTextMap("\xE2\x95\x90\ra", false).Map({{u"\x2550" + cr + u"a", 0, {}}});
-  EXPECT_EQ(mapped.units, u"\x2550\ra");
-  EXPECT_EQ(mapped.at, (std::vector<std::size_t>{0, 1, 2, 3}));
+  // A range of the control's text gives the document's units it stands for.
+  const EditTextMap map("\xE2\x95\x90\ra\nb\xED\xB2\x80", false);
+  const std::vector<EditPiece> shown = {{u"\x2550" + cr + u"a\nb" + ff + u"!", 0, {}}};
+  EXPECT_EQ(map.MapRange(shown, 1, 6), u"\ra\nb\xDC80");
+  EXPECT_EQ(map.MapRange(shown, 0, 7), u"\x2550\ra\nb\xDC80!");
+  EXPECT_EQ(map.MapRange(shown, 0, 8), u"");  // beyond the text
+  EXPECT_EQ(map.MapRange(shown, 7, 7), u"");
 }
 
 // Code page 950 reads F9F9 as U+2550, which encodes back as A2A4: the pair travels as carried
@@ -227,8 +230,7 @@ TEST(TextViewLogicTest, CodePageDuplicatesShowAsTheirCharacter) {
   // One of the two deleted: the one the user left keeps its bytes, with or without its format.
   EXPECT_EQ(MapBack(map, {pieces[0], pieces[2]}), "\xE2\x95\x90\xED\xB3\xBF");
   EXPECT_EQ(MapBack(map, {pieces[1], pieces[2]}), "\xED\xB3\xB9\xED\xB3\xB9\xED\xB3\xBF");
-  const auto mapped = map.Map(pieces);
-  EXPECT_EQ(mapped.at, (std::vector<std::size_t>{0, 1, 3, 4}));
+  EXPECT_EQ(map.MapRange(pieces, 1, 2), u"\xDCF9\xDCF9");
   // Outside a code-page file the same carriers are bytes of no character.
   EXPECT_EQ(Shown(ToEditPieces(doc, false)), u"\x2550\xFFFD\xFFFD\xFFFD");
 }

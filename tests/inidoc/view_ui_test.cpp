@@ -5,6 +5,9 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -721,6 +724,61 @@ TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
                   }),
               Bytes(typed));
   }
+}
+
+// Text copied in a text view brings back its units when it is pasted or dropped in a text view of
+// a file in the same encoding; from another program, or into a file in another encoding, it is
+// the characters shown.
+TEST_F(ViewsTest, CopiedTextBringsItsUnitsBackBetweenTextViewsOnly) {
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  };
+  // A UTF-8 file with two bytes that are no UTF-8: both show as U+FFFD.
+  auto* v = Open<CTVLResTextView>("a.txt", "\xEF\xBB\xBF" "x\xFE\r\ny\xFF");
+  ASSERT_NE(v, nullptr);
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  const auto copyLastLine = [&] {
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+  };
+  copyLastLine();
+  // Pasted at the end of the first line: "y" and the byte FF.
+  key(Qt::Key_Home, Qt::ControlModifier);
+  key(Qt::Key_End);
+  key(Qt::Key_V, Qt::ControlModifier);
+  // Dropped at the start of the text, as the window system delivers a drop.
+  QMimeData dropped;
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  ASSERT_NE(clip, nullptr);
+  for (const QString& format : clip->formats()) dropped.setData(format, clip->data(format));
+  QTextCursor start(v->document());
+  const QPoint at = v->cursorRect(start).center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &drop);
+  // From another program the clipboard holds the characters alone.
+  QApplication::clipboard()->setText(QString(QChar(0xFFFD)));
+  key(Qt::Key_End, Qt::ControlModifier);
+  key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("a.txt")),
+            "\xEF\xBB\xBF" "y\xFFx\xFEy\xFF\r\ny\xFF\xEF\xBF\xBD");
+
+  // Into a UTF-16 file a copy of the last line ("y", the byte FF, the U+FFFD pasted) is the
+  // characters.
+  copyLastLine();
+  auto* other = Open<CTVLResTextView>("w.txt", std::string("\xFF\xFEz\0", 4));
+  ASSERT_NE(other, nullptr);
+  tvltest::ClickForFocus(other->viewport(), QPoint(5, 5));
+  key(Qt::Key_End, Qt::ControlModifier);
+  key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("w.txt")),
+            std::string("\xFF\xFEz\0y\0\xFD\xFF\xFD\xFF", 10));
 }
 
 TEST_F(ViewsTest, TextCommandsAndTheirStates) {
