@@ -516,13 +516,16 @@ TEST_F(ViewsTest, TypedStandInCharacterIsPlainText) {
   EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "\xC3\xA9\r\xE2\x90\x8D");
 }
 
+// How a file holds ASCII: a byte each, or UTF-16 units little- or big-endian.
+enum class AsciiIn { Bytes, Le, Be };
+
 // A text file as bytes, line by line: its mark, then each line's characters and line end.
 struct ByteLines {
   const char* name;
   int codePage;
   std::string mark;
   std::vector<std::pair<std::string, std::string>> lines;  // characters, line end
-  int width;          // bytes of an ASCII character
+  AsciiIn ascii;
   std::string usual;  // the line end a new line gets
   int standInLine;    // a line holding a stand-in and "foo" on both sides of it
   int typeLine;       // a line at whose end the user types
@@ -534,18 +537,40 @@ std::string Bytes(const ByteLines& f) {
   return out;
 }
 
-// ASCII text in the file's encoding (UTF-16 LE for width 2).
-std::string Ascii(std::string_view text, int width) {
+std::string Ascii(std::string_view text, AsciiIn in) {
   std::string out;
   for (char ch : text) {
+    if (in == AsciiIn::Be) out += '\0';
     out += ch;
-    if (width == 2) out += '\0';
+    if (in == AsciiIn::Le) out += '\0';
+  }
+  return out;
+}
+
+// `f` with "foo" replaced by "baz" (the first one only, or all).
+std::string ReplaceFoo(const ByteLines& f, bool all) {
+  const std::string foo = Ascii("foo", f.ascii), baz = Ascii("baz", f.ascii);
+  std::string out = f.mark;
+  bool done = false;
+  for (auto [chars, end] : f.lines) {
+    for (std::size_t at = 0; !done && (at = chars.find(foo, at)) != std::string::npos;) {
+      if (f.ascii != AsciiIn::Bytes && at % 2 != 0) {
+        ++at;
+        continue;
+      }
+      chars.replace(at, foo.size(), baz);
+      at += baz.size();
+      done = !all;
+    }
+    out += chars + end;
   }
   return out;
 }
 
 std::vector<ByteLines> UneditedByteFiles() {
-  const auto w = [](std::string_view text) { return Ascii(text, 2); };
+  const auto le = [](std::string_view text) { return Ascii(text, AsciiIn::Le); };
+  const auto be = [](std::string_view text) { return Ascii(text, AsciiIn::Be); };
+  const AsciiIn bytes = AsciiIn::Bytes;
   return {
       {"UTF-8 with its mark, a cut-off sequence at a line end, GBK and Latin-1 bytes", 936,
        "\xEF\xBB\xBF",
@@ -553,11 +578,18 @@ std::vector<ByteLines> UneditedByteFiles() {
         {"plain line", "\r\n"},
         {"foo \xD6\xD0 caf\xE9 foo \xE4\xB8", "\r\n"},
         {"last \xC3\xA9", ""}},
-       1, "\r\n", 2, 2},
+       bytes, "\r\n", 2, 2},
+      {"UTF-8 without a mark: U+2029, U+2028, U+FDD0 and a lone CR", 936, "",
+       {{"; \xE4\xB8\xAD\xE6\x96\x87", "\n"},
+        {"x", "\r\n"},
+        {"foo\xE2\x80\xA9\xEF\xB7\x90\rfoo", "\n"},
+        // U+2028 breaks the line it is in on the screen: the line is last, below the keys' way.
+        {"end\xE2\x80\xA8z", ""}},
+       bytes, "\n", 2, 1},
       {"a lone CR", 936, "",
        {{"one", "\r\n"}, {"two", "\r\n"}, {"foo\rfoo", "\r\n"}, {"end", "\r\n"}, {"", ""}},
-       1, "\r\n", 2, 3},
-      {"CR line ends only", 936, "", {{"foo\rbar\rfoo\r", ""}}, 1, "\r\n", 0, 0},
+       bytes, "\r\n", 2, 3},
+      {"CR line ends only", 936, "", {{"foo\rbar\rfoo\r", ""}}, bytes, "\r\n", 0, 0},
       {"4 CR LF and 2 LF line ends", 936, "",
        {{"a", "\r\n"},
         {"b", "\r\n"},
@@ -566,16 +598,23 @@ std::vector<ByteLines> UneditedByteFiles() {
         {"d", "\n"},
         {"e", "\r\n"},
         {"", ""}},
-       1, "\r\n", 2, 3},
+       bytes, "\r\n", 2, 3},
       {"UTF-16 LE with a lone surrogate", 936, "\xFF\xFE",
-       {{w("head"), w("\r\n")},
-        {w("x"), w("\n")},
-        {w("foo") + std::string("\x00\xD8", 2) + w("foo"), w("\r\n")},
-        {w("end"), ""}},
-       2, w("\r\n"), 2, 1},
+       {{le("head"), le("\r\n")},
+        {le("x"), le("\n")},
+        {le("foo") + std::string("\x00\xD8", 2) + le("foo"), le("\r\n")},
+        {le("end"), ""}},
+       AsciiIn::Le, le("\r\n"), 2, 1},
+      {"UTF-16 BE with a lone low surrogate", 936, "\xFE\xFF",
+       {{be("head"), be("\n")},
+        {be("x"), be("\r\n")},
+        {be("foo") + std::string("\xDC\x00", 2) + be("foo"), be("\n")},
+        {be("end"), be("\n")},
+        {"", ""}},
+       AsciiIn::Be, be("\n"), 2, 1},
       {"Big5 with F9F9 under code page 950", 950, "",
        {{"[Box]", "\r\n"}, {"\xA4\xA4", "\r\n"}, {"foo\xF9\xF9" "foo", "\r\n"}, {"", ""}},
-       1, "\r\n", 2, 1},
+       bytes, "\r\n", 2, 1},
   };
 }
 
@@ -661,20 +700,20 @@ TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
                   }),
               original);
 
-    std::string replaced = f.mark;
-    for (auto [chars, end] : f.lines) {
-      const std::string foo = Ascii("foo", f.width), baz = Ascii("baz", f.width);
-      for (std::size_t at = 0; (at = chars.find(foo, at)) != std::string::npos;) {
-        if (at % f.width != 0) {
-          ++at;
-          continue;
-        }
-        chars.replace(at, foo.size(), baz);
-        at += baz.size();
-      }
-      replaced += chars + end;
-    }
-    EXPECT_EQ(run("replace all", replaceAll), replaced);
+    EXPECT_EQ(run("replace all", replaceAll), ReplaceFoo(f, true));
+    EXPECT_EQ(run("replace one",
+                  [&](CTVLResTextView* v) {
+                    ASSERT_TRUE(main->Commands().Execute(ID_EDIT_REPLACE));
+                    CTextFindDialog* dlg = CTextFindDialog::Current();
+                    ASSERT_NE(dlg, nullptr);
+                    dlg->SetControlText(IDC_FIND_WHAT, "foo");
+                    dlg->SetControlText(IDC_REPLACE_WITH, "baz");
+                    QTest::mouseClick(dlg->Control(IDC_REPLACE), Qt::LeftButton);  // found
+                    EXPECT_TRUE(v->textCursor().hasSelection());
+                    QTest::mouseClick(dlg->Control(IDC_REPLACE), Qt::LeftButton);  // replaced
+                    dlg->close();
+                  }),
+              ReplaceFoo(f, false));
 
     ByteLines moved = f;
     if (f.standInLine + 1 < static_cast<int>(f.lines.size())) {
@@ -700,7 +739,7 @@ TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
               original);
 
     ByteLines typed = f;
-    typed.lines[f.typeLine].first += Ascii("X", f.width);
+    typed.lines[f.typeLine].first += Ascii("X", f.ascii);
     EXPECT_EQ(run("a character typed at the end of a line",
                   [&](CTVLResTextView*) {
                     toLine(f.typeLine);
@@ -713,7 +752,7 @@ TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
     const std::string ownEnd = typed.lines[f.typeLine].second;
     typed.lines[f.typeLine].second = ownEnd.empty() ? f.usual : ownEnd;
     typed.lines.insert(typed.lines.begin() + f.typeLine + 1,
-                       {Ascii("Y", f.width), ownEnd.empty() ? "" : f.usual});
+                       {Ascii("Y", f.ascii), ownEnd.empty() ? "" : f.usual});
     EXPECT_EQ(run("a new line after it",
                   [&](CTVLResTextView*) {
                     toLine(f.typeLine);
