@@ -1,6 +1,6 @@
 // Text-document decoder: the text it makes is one the view can hold, the file's own form can
 // always encode it again, decoding that gives the same text, and a character typed in front
-// leaves every other byte as it was.
+// leaves every other byte as it was, also when the edit is saved over the file as read.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -40,5 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(edited.size() == encoded.size() + width);
   FUZZ_CHECK(std::equal(edited.begin(), edited.begin() + mark, encoded.begin()));
   FUZZ_CHECK(std::equal(edited.begin() + mark + width, edited.end(), encoded.begin() + mark));
+
+  // Saved over the file as read, the text gives the bytes read, whatever their line ends; a
+  // character typed in front changes nothing else.
+  const TextFile file = ReadTextFile(Bytes(data, data + size));
+  FUZZ_CHECK(file.text == text && file.lines.size() == 1 + static_cast<std::size_t>(std::count(
+                                                               text.begin(), text.end(), '\n')));
+  TextFile written;
+  FUZZ_CHECK(WriteTextFile(file.text, file, written) && written.bytes == file.bytes);
+  FUZZ_CHECK(WriteTextFile("x" + file.text, file, written));
+  FUZZ_CHECK(written.bytes.size() == size + width);
+  FUZZ_CHECK(std::equal(written.bytes.begin(), written.bytes.begin() + mark, data));
+  FUZZ_CHECK(std::equal(written.bytes.begin() + mark + width, written.bytes.end(), data + mark));
   return 0;
 }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
+#include "inidoc/text_diff.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -156,48 +159,97 @@ std::string DecodeUtf8Lenient(std::string_view bytes) {
   return out;
 }
 
-// Text to UTF-8 or legacy bytes: carriers become their bytes; a surrogate that is no carrier
-// cannot be written, nor (legacy) a character the code page lacks.
-bool EncodeBytes(std::string_view text, bool legacy, std::string& out, std::string* badChar) {
-  Iconv cd(legacy ? LegacyName() : "UTF-8", "UTF-8");
-  std::size_t i = 0;
-  const auto refuse = [&](std::size_t at) {
-    if (badChar) badChar->assign(text.substr(at, CharLength(text, at)));
-    return false;
-  };
-  while (i < text.size()) {
-    // The run up to the next surrogate goes through as it is, or through the converter.
-    std::size_t end = i;
-    while (end < text.size() && !IsSurrogate(text, end)) ++end;
-    if (end > i) {
-      const std::string_view run = text.substr(i, end - i);
-      if (!legacy) {
-        out.append(run);
-      } else if (cd.ok()) {
-        bool approximated = false;
-        const std::size_t done = cd.Run(run, out, approximated);
-        if (done < run.size()) return refuse(i + done);
-        if (approximated) {
-          if (badChar) badChar->clear();
-          return false;
-        }
-      } else {
-        // Without a converter only ASCII can be written.
-        for (std::size_t k = 0; k < run.size(); ++k) {
-          if (static_cast<unsigned char>(run[k]) >= 0x80) return refuse(i + k);
-          out.push_back(run[k]);
+// Encodes the characters of one line at a time in the file's encoding: carriers become their
+// bytes; a surrogate that is no carrier cannot be written in UTF-8 or the code page, nor a
+// character that the code page lacks.
+class LineEncoder {
+ public:
+  explicit LineEncoder(TextEncoding encoding) : encoding_(encoding) {
+    if (encoding == TextEncoding::Legacy) cd_.emplace(LegacyName(), "UTF-8");
+  }
+
+  bool Append(std::string_view text, Bytes& out, std::string* badChar) {
+    switch (encoding_) {
+      case TextEncoding::Utf16Le:
+      case TextEncoding::Utf16Be:
+        return AppendUtf16(text, out, badChar);
+      default:
+        return AppendBytes(text, out, badChar);
+    }
+  }
+
+ private:
+  bool AppendBytes(std::string_view text, Bytes& out, std::string* badChar) {
+    std::string bytes;
+    std::size_t i = 0;
+    const auto refuse = [&](std::size_t at) {
+      if (badChar) badChar->assign(text.substr(at, CharLength(text, at)));
+      return false;
+    };
+    while (i < text.size()) {
+      // The run up to the next surrogate goes through as it is, or through the converter.
+      std::size_t end = i;
+      while (end < text.size() && !IsSurrogate(text, end)) ++end;
+      if (end > i) {
+        const std::string_view run = text.substr(i, end - i);
+        if (!cd_) {
+          bytes.append(run);
+        } else if (cd_->ok()) {
+          bool approximated = false;
+          const std::size_t done = cd_->Run(run, bytes, approximated);
+          if (done < run.size()) return refuse(i + done);
+          if (approximated) {
+            if (badChar) badChar->clear();
+            return false;
+          }
+        } else {
+          // Without a converter only ASCII can be written.
+          for (std::size_t k = 0; k < run.size(); ++k) {
+            if (static_cast<unsigned char>(run[k]) >= 0x80) return refuse(i + k);
+            bytes.push_back(run[k]);
+          }
         }
       }
+      if (end < text.size()) {
+        if (!IsCarrier(text, end)) return refuse(end);
+        bytes.push_back(static_cast<char>(CarriedByte(text, end)));
+        end += 3;
+      }
+      i = end;
     }
-    if (end < text.size()) {
-      if (!IsCarrier(text, end)) return refuse(end);
-      out.push_back(static_cast<char>(CarriedByte(text, end)));
-      end += 3;
-    }
-    i = end;
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
   }
-  return true;
-}
+
+  bool AppendUtf16(std::string_view text, Bytes& out, std::string* badChar) {
+    std::u16string units;
+    if (!Utf8ToUtf16(text, units)) {
+      // Only text that is not UTF-8 fails; name its first such character.
+      if (badChar) {
+        std::u16string one;
+        for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+          const auto c = text.substr(i, CharLength(text, i));
+          if (!Utf8ToUtf16(c, one)) {
+            badChar->assign(c);
+            break;
+          }
+        }
+      }
+      return false;
+    }
+    const bool le = encoding_ == TextEncoding::Utf16Le;
+    for (char16_t u : units) {
+      const auto lo = static_cast<std::uint8_t>(u & 0xFF);
+      const auto hi = static_cast<std::uint8_t>(u >> 8);
+      out.push_back(le ? lo : hi);
+      out.push_back(le ? hi : lo);
+    }
+    return true;
+  }
+
+  TextEncoding encoding_;
+  std::optional<Iconv> cd_;
+};
 
 std::string DecodeUtf16(ByteSpan bytes, bool littleEndian) {
   std::u16string units(bytes.size() / 2, u'\0');
@@ -209,119 +261,180 @@ std::string DecodeUtf16(ByteSpan bytes, bool littleEndian) {
   return Utf16ToUtf8(units);
 }
 
-bool EncodeUtf16(std::string_view text, bool littleEndian, Bytes& out, std::string* badChar) {
-  std::u16string units;
-  if (!Utf8ToUtf16(text, units)) {
-    // Only text that is not UTF-8 fails; name its first such character.
-    if (badChar) {
-      std::u16string one;
-      for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
-        const auto c = text.substr(i, CharLength(text, i));
-        if (!Utf8ToUtf16(c, one)) {
-          badChar->assign(c);
-          break;
-        }
-      }
-    }
-    return false;
+std::string_view Mark(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8Bom:
+      return kUtf8Bom;
+    case TextEncoding::Utf16Le:
+      return "\xFF\xFE";
+    case TextEncoding::Utf16Be:
+      return "\xFE\xFF";
+    default:
+      return {};
   }
-  out.push_back(littleEndian ? 0xFF : 0xFE);
-  out.push_back(littleEndian ? 0xFE : 0xFF);
-  for (char16_t u : units) {
-    const auto lo = static_cast<std::uint8_t>(u & 0xFF);
-    const auto hi = static_cast<std::uint8_t>(u >> 8);
-    out.push_back(littleEndian ? lo : hi);
-    out.push_back(littleEndian ? hi : lo);
-  }
-  return true;
 }
 
-// Every "\r\n" becomes "\n"; the more frequent of the two line ends becomes the form's.
-std::string TakeLineEnds(std::string_view text, TextFileForm& form) {
-  std::size_t crlf = 0;
-  std::size_t lf = 0;
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      ++crlf;
-      out.push_back('\n');
-      ++i;
-      continue;
-    }
-    if (text[i] == '\n') ++lf;
-    out.push_back(text[i]);
+// The lines of a text: the parts between its "\n"s (a text without one is one line).
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string_view::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+// Where each line of the file lies in its bytes: a line ends at a LF (a unit 0x000A in UTF-16),
+// which, with a CR right before it, is its line end. No byte of a character of the code pages or
+// of UTF-8 is a CR or a LF, so the file's lines are the decoded text's lines.
+std::vector<TextFileLine> FindLines(ByteSpan bytes, std::size_t start, bool utf16, bool le) {
+  std::vector<TextFileLine> lines;
+  const std::size_t unit = utf16 ? 2 : 1;
+  const auto unitAt = [&](std::size_t i) -> unsigned {
+    if (!utf16) return bytes[i];
+    return le ? bytes[i] | (bytes[i + 1] << 8) : (bytes[i] << 8) | bytes[i + 1];
+  };
+  std::size_t begin = start;
+  for (std::size_t i = start; i + unit <= bytes.size(); i += unit) {
+    if (unitAt(i) != '\n') continue;
+    std::size_t end = i;
+    if (end >= begin + unit && unitAt(end - unit) == '\r') end -= unit;
+    lines.push_back({begin, end, i + unit});
+    begin = i + unit;
   }
-  form.lineEnd = lf > crlf ? "\n" : "\r\n";
-  return out;
+  lines.push_back({begin, bytes.size(), bytes.size()});
+  return lines;
 }
 
 }  // namespace
 
-std::string DecodeTextFile(ByteSpan bytes, TextFileForm& form) {
+TextFile ReadTextFile(Bytes bytes) {
+  TextFile file;
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::string text;
+  std::size_t mark = 0;
   if (raw.substr(0, 3) == kUtf8Bom) {
-    form.encoding = TextEncoding::Utf8Bom;
+    file.form.encoding = TextEncoding::Utf8Bom;
+    mark = 3;
     text = DecodeUtf8Lenient(raw.substr(3));
   } else if (bytes.size() % 2 == 0 && bytes.size() >= 2 &&
              ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
     const bool le = bytes[0] == 0xFF;
-    form.encoding = le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
-    text = DecodeUtf16(bytes.subspan(2), le);
+    file.form.encoding = le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
+    mark = 2;
+    text = DecodeUtf16(ByteSpan(bytes).subspan(2), le);
   } else {
-    bool ascii = true;
-    for (auto b : bytes) {
-      if (b >= 0x80) {
-        ascii = false;
-        break;
-      }
-    }
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](auto b) { return b < 0x80; });
     // Plain ASCII is taken as the legacy code page: what the user types into such a file is then
     // written in the code page the games read.
     if (!ascii && IsValidUtf8(raw)) {
-      form.encoding = TextEncoding::Utf8;
+      file.form.encoding = TextEncoding::Utf8;
       text.assign(raw);
     } else {
-      form.encoding = TextEncoding::Legacy;
+      file.form.encoding = TextEncoding::Legacy;
       text = DecodeLegacy(raw);
     }
   }
-  return TakeLineEnds(text, form);
+  const bool utf16 = mark == 2;
+  file.lines = FindLines(bytes, mark, utf16, utf16 && bytes[0] == 0xFF);
+  // Every line end becomes "\n"; the CR of a CR LF goes with it, any other CR stays in the text.
+  const std::vector<std::string_view> lines = SplitLines(text);
+  std::size_t crlf = 0;
+  file.text.reserve(text.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (i + 1 < lines.size()) {
+      if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+        ++crlf;
+      }
+      file.text.append(line).push_back('\n');
+    } else {
+      file.text.append(line);
+    }
+  }
+  // The more frequent of the two line ends is the one a new line gets.
+  file.form.lineEnd = lines.size() - 1 - crlf > crlf ? "\n" : "\r\n";
+  file.bytes = std::move(bytes);
+  return file;
+}
+
+bool WriteTextFile(std::string_view text, const TextFile& file, TextFile& written,
+                   std::string* badChar) {
+  const std::vector<std::string_view> before = SplitLines(file.text);
+  const std::vector<std::string_view> after = SplitLines(text);
+  KeyNumbers<std::string_view> numbers;
+  std::vector<int> a, b;
+  for (std::string_view line : before) a.push_back(numbers(line));
+  for (std::string_view line : after) b.push_back(numbers(line));
+  const MatchedPairs kept = MatchSequences(a, b);
+
+  // Each line of the new text: the line as read that it is (kept) or that it was (a changed line
+  // in the place of one that went), or none (a new line).
+  constexpr std::size_t kNone = SIZE_MAX;
+  std::vector<std::size_t> from(after.size(), kNone);
+  std::vector<bool> same(after.size(), false);
+  WalkMatches(
+      kept, before.size(), after.size(),
+      [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
+        for (; a0 < a1 && b0 < b1; ++a0, ++b0) from[b0] = a0;
+      },
+      [&](std::size_t ki, std::size_t kj) {
+        from[kj] = ki;
+        same[kj] = true;
+      });
+
+  const auto copy = [&](Bytes& out, std::size_t begin, std::size_t end) {
+    out.insert(out.end(), file.bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+               file.bytes.begin() + static_cast<std::ptrdiff_t>(end));
+  };
+  const std::size_t lineCount = file.lines.size();
+  TextFile out;
+  out.form = file.form;
+  const std::string_view mark = Mark(file.form.encoding);
+  out.bytes.assign(mark.begin(), mark.end());
+  LineEncoder encoder(file.form.encoding);
+  for (std::size_t n = 0; n < after.size(); ++n) {
+    TextFileLine line;
+    line.begin = out.bytes.size();
+    const std::size_t was = from[n];
+    if (same[n] && was < lineCount) {
+      copy(out.bytes, file.lines[was].begin, file.lines[was].end);
+    } else if (!encoder.Append(after[n], out.bytes, badChar)) {
+      return false;
+    }
+    line.end = out.bytes.size();
+    if (n + 1 < after.size()) {
+      // A line keeps the line end it had; a line that had none (a new one, or the last one of the
+      // file) gets the file's usual one.
+      if (was < lineCount && file.lines[was].end < file.lines[was].next) {
+        copy(out.bytes, file.lines[was].end, file.lines[was].next);
+      } else {
+        encoder.Append(file.form.lineEnd, out.bytes, nullptr);
+      }
+    }
+    line.next = out.bytes.size();
+    out.lines.push_back(line);
+  }
+  out.text.assign(text);
+  written = std::move(out);
+  return true;
+}
+
+std::string DecodeTextFile(ByteSpan bytes, TextFileForm& form) {
+  TextFile file = ReadTextFile(Bytes(bytes.begin(), bytes.end()));
+  form = file.form;
+  return std::move(file.text);
 }
 
 bool EncodeTextFile(std::string_view text, const TextFileForm& form, Bytes& out,
                     std::string* badChar) {
-  out.clear();
-  std::string lines;
-  lines.reserve(text.size() + text.size() / 16);
-  // Decoding already took every line end as "\n": a CR left in the text is the file's own lone
-  // CR, even right before a line end, and is written as it is.
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      lines.append(form.lineEnd);
-    } else {
-      lines.push_back(text[i]);
-    }
-  }
-  std::string bytes;
-  switch (form.encoding) {
-    case TextEncoding::Utf8Bom:
-      out.assign(kUtf8Bom.begin(), kUtf8Bom.end());
-      [[fallthrough]];
-    case TextEncoding::Utf8:
-      if (!EncodeBytes(lines, false, bytes, badChar)) return false;
-      out.insert(out.end(), bytes.begin(), bytes.end());
-      return true;
-    case TextEncoding::Utf16Le:
-    case TextEncoding::Utf16Be:
-      return EncodeUtf16(lines, form.encoding == TextEncoding::Utf16Le, out, badChar);
-    case TextEncoding::Legacy:
-      if (!EncodeBytes(lines, true, bytes, badChar)) return false;
-      out.assign(bytes.begin(), bytes.end());
-      return true;
-  }
-  return false;
+  TextFile empty = ReadTextFile({});
+  empty.form = form;
+  TextFile written;
+  if (!WriteTextFile(text, empty, written, badChar)) return false;
+  out = std::move(written.bytes);
+  return true;
 }
 
 std::string EncodingName(TextEncoding encoding) {

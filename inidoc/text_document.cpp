@@ -17,9 +17,8 @@ void RefuseTooLarge() { AppMessageBox(LoadResString(IDS_FILE_TOO_LARGE), MbIcon:
 }  // namespace
 
 bool CTVLResTextDoc::OnNewDocument() {
-  m_bytes.clear();
+  m_file = ReadTextFile({});
   m_text.clear();
-  m_form = TextFileForm();
   m_bEdited = false;
   SetModifiedFlag(false);
   return true;
@@ -43,10 +42,8 @@ bool CTVLResTextDoc::OnOpenDocument(const std::string& path) {
     RefuseTooLarge();
     return false;
   }
-  TextFileForm form;
-  m_text = DecodeTextFile(bytes, form);
-  m_form = std::move(form);
-  m_bytes = std::move(bytes);
+  m_file = ReadTextFile(std::move(bytes));
+  m_text = m_file.text;
   m_bEdited = false;
   SetPathName(path);
   SetModifiedFlag(false);
@@ -61,24 +58,24 @@ void CTVLResTextDoc::SetText(std::string text) {
 }
 
 bool CTVLResTextDoc::OnSaveDocument(const std::string& path) {
-  Bytes out;
+  TextFile written;
   if (m_bEdited) {
     std::string badChar;
-    if (!EncodeTextFile(m_text, m_form, out, &badChar)) {
-      AppMessageBox(
-          Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE), badChar, EncodingName(m_form.encoding)),
-          MbIcon::Warning);
+    if (!WriteTextFile(m_text, m_file, written, &badChar)) {
+      AppMessageBox(Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE), badChar,
+                           EncodingName(m_file.form.encoding)),
+                    MbIcon::Warning);
       return false;
     }
   } else {
-    out = m_bytes;
+    written = m_file;
   }
   std::string error;
-  if (!WriteFileAtomic(path, out, &error)) {
+  if (!WriteFileAtomic(path, written.bytes, &error)) {
     AppMessageBox(Format(LoadResString(IDS_INIDOC_WRITE_FAILED), PathForDisplay(path), error), MbIcon::Warning);
     return false;
   }
-  m_bytes = std::move(out);
+  m_file = std::move(written);
   m_bEdited = false;
   SetPathName(path);
   SetModifiedFlag(false);

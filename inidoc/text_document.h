@@ -1,7 +1,7 @@
 // The document of plain text files: .txt and .wnd files, and every .ini file that is not a
-// HeaderTemplate or Language file. It keeps the file's bytes as they are, hands its view the
-// decoded text, and takes the edited text back; a file saved without an edit is written byte for
-// byte as it was read.
+// HeaderTemplate or Language file. It keeps the file as read, hands its view the decoded text, and
+// takes the edited text back; a save writes every line the user did not change byte for byte as
+// it was read, with its own line end.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,9 @@ class CTVLResTextDoc : public tvl::Document {
   bool OnNewDocument() override;
   // Refuses, with message 61701, a file larger than kMaxFileSize.
   bool OnOpenDocument(const std::string& path) override;
-  // Writes the bytes as read while the text is unedited; else the text encoded as the file was.
-  // A text with a character the file's encoding cannot hold is refused and nothing is written.
+  // Writes the bytes as read while the text is unedited; else each unchanged line as it was read
+  // and each changed line encoded as the file was (WriteTextFile). A changed line with a
+  // character the file's encoding cannot hold refuses the save and nothing is written.
   bool OnSaveDocument(const std::string& path) override;
 
   // The text for the view: UTF-8, every line end as "\n".
@@ -28,12 +29,13 @@ class CTVLResTextDoc : public tvl::Document {
   // modified.
   void SetText(std::string text);
 
-  // The file's encoding and line end, which a save of an edited text keeps.
-  const tvl::TextFileForm& GetForm() const { return m_form; }
+  // The file's encoding and usual line end, which a save of an edited text keeps.
+  const tvl::TextFileForm& GetForm() const { return m_file.form; }
+  // The text as read or last saved, which an edit is compared with.
+  const std::string& GetFileText() const { return m_file.text; }
 
  private:
-  tvl::Bytes m_bytes;  // the file as read or last saved
+  tvl::TextFile m_file;  // the file as read or last saved
   std::string m_text;
-  tvl::TextFileForm m_form;
-  bool m_bEdited = false;  // m_text is no longer the decoded m_bytes
+  bool m_bEdited = false;  // m_text is no longer m_file's text
 };

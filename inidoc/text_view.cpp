@@ -1,9 +1,11 @@
 #include "inidoc/text_view.h"
 
 #include <QContextMenuEvent>
-#include <QTextCursor>
+#include <QMimeData>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <algorithm>
 
 #include "app/main_frame.h"
@@ -37,6 +39,19 @@ QTextCharFormat StandInFormat(const EditPiece& piece, const QPalette& palette) {
   return format;
 }
 
+// The clipboard format that carries, from one text view to another, the document's units of what
+// was copied: the file's encoding (ClipboardTag), a line break, then the units as UTF-8.
+const QString kUnitsMimeType = QStringLiteral("application/x-tvlreseditor-text-units");
+
+// Inserts pieces at the cursor (over its selection): stand-ins with their formats, plain text with
+// none, whatever the format before the cursor.
+void InsertPieces(QTextCursor& cursor, const std::vector<EditPiece>& pieces, const QPalette& palette) {
+  for (const EditPiece& piece : pieces) {
+    cursor.insertText(ToQString(std::u16string_view(piece.shown)),
+                      piece.symbol ? StandInFormat(piece, palette) : QTextCharFormat());
+  }
+}
+
 }  // namespace
 
 CTVLResTextView::CTVLResTextView(QWidget* parent) : QPlainTextEdit(parent) {
@@ -45,9 +60,11 @@ CTVLResTextView::CTVLResTextView(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
   connect(this, &QPlainTextEdit::textChanged, this, [this] { OnTextChanged(); });
-  // What the user types or pastes next to a stand-in is plain text, never another stand-in.
+  // What the user types next to a stand-in is plain text, never another stand-in. Only the caret's
+  // own format is set: with a selection the format would go onto the selected text.
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-    if (textCursor().charFormat().hasProperty(kStandInSymbol))
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection() && c.charFormat().hasProperty(kStandInSymbol))
       setCurrentCharFormat(QTextCharFormat());
   });
   RegisterCommands();
@@ -64,17 +81,17 @@ void CTVLResTextView::OnInitialUpdate() {
   if (CTVLResTextDoc* doc = GetTextDocument()) ShowText(doc->GetText());
 }
 
+bool CTVLResTextView::LegacyPairs() const {
+  const CTVLResTextDoc* doc = GetTextDocument();
+  return doc && doc->GetForm().encoding == TextEncoding::Legacy;
+}
+
 void CTVLResTextView::ShowText(const std::string& docText) {
   loading_ = true;
-  const CTVLResTextDoc* doc = GetTextDocument();
-  const bool legacy = doc && doc->GetForm().encoding == TextEncoding::Legacy;
   setPlainText(QString());
   QTextCursor cursor(document());
   cursor.beginEditBlock();
-  for (const EditPiece& piece : ToEditPieces(docText, legacy)) {
-    cursor.insertText(ToQString(std::u16string_view(piece.shown)),
-                      piece.symbol ? StandInFormat(piece, palette()) : QTextCharFormat());
-  }
+  InsertPieces(cursor, ToEditPieces(docText, LegacyPairs()), palette());
   cursor.endEditBlock();
   // Loading is no step the user can undo.
   document()->clearUndoRedoStacks();
@@ -102,7 +119,7 @@ std::u16string CTVLResTextView::EditText() const {
   return std::u16string(Units(raw));
 }
 
-std::string CTVLResTextView::DocumentText() const {
+std::vector<EditPiece> CTVLResTextView::EditPieces() const {
   std::vector<EditPiece> pieces;
   const auto plain = [&](std::u16string_view units) {
     if (pieces.empty() || pieces.back().symbol != 0) pieces.push_back({});
@@ -125,7 +142,59 @@ std::string CTVLResTextView::DocumentText() const {
                         std::u16string(Units(kept))});
     }
   }
-  return FromEditPieces(pieces);
+  return pieces;
+}
+
+const EditTextMap& CTVLResTextView::Map() const {
+  const CTVLResTextDoc* doc = GetTextDocument();
+  static const std::string kNoFile;
+  const std::string& fileText = doc ? doc->GetFileText() : kNoFile;
+  const bool legacy = LegacyPairs();
+  if (!map_ || map_->LegacyPairs() != legacy || map_->FileText() != fileText)
+    map_.emplace(fileText, legacy);
+  return *map_;
+}
+
+std::string CTVLResTextView::DocumentText() const {
+  return Utf16ToUtf8(Map().Map(EditPieces()));
+}
+
+std::string CTVLResTextView::ClipboardTag() const {
+  const CTVLResTextDoc* doc = GetTextDocument();
+  // The encoding's name also names the code page.
+  return EncodingName(doc ? doc->GetForm().encoding : TextEncoding::Legacy);
+}
+
+QMimeData* CTVLResTextView::createMimeDataFromSelection() const {
+  const QTextCursor c = textCursor();
+  auto* data = new QMimeData;
+  data->setText(QTextDocumentFragment(c).toPlainText());
+  const std::u16string units =
+      Map().MapRange(EditPieces(), static_cast<std::size_t>(c.selectionStart()),
+                     static_cast<std::size_t>(c.selectionEnd()));
+  data->setData(kUnitsMimeType,
+                QByteArray::fromStdString(ClipboardTag() + '\n' + Utf16ToUtf8(units)));
+  return data;
+}
+
+void CTVLResTextView::insertFromMimeData(const QMimeData* source) {
+  if (!source) return;
+  std::vector<EditPiece> pieces;
+  const std::string ours = source->data(kUnitsMimeType).toStdString();
+  const std::string tag = ClipboardTag() + '\n';
+  if (ours.compare(0, tag.size(), tag) == 0) {
+    pieces = ToEditPieces(std::string_view(ours).substr(tag.size()), LegacyPairs());
+  } else if (source->hasText()) {
+    pieces.push_back({std::u16string(Units(source->text())), 0, {}});
+  } else {
+    return;
+  }
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  InsertPieces(c, pieces, palette());
+  c.endEditBlock();
+  setTextCursor(c);
+  ensureCursorVisible();
 }
 
 void CTVLResTextView::OnTextChanged() {
@@ -171,7 +240,8 @@ void CTVLResTextView::OnReplaceSel() {
   const TextFindState& state = SharedTextFindState();
   if (SameAsSelected(EditText(), Selection(), state.find, state.matchCase)) {
     QTextCursor c = textCursor();
-    c.insertText(ToQString(std::u16string_view(state.replace)));
+    // The replacement is the text typed in the dialog, whatever the format before it.
+    c.insertText(ToQString(std::u16string_view(state.replace)), QTextCharFormat());
     setTextCursor(c);
   }
   if (!FindText(state.find, true, state.matchCase)) OnTextNotFound(state.find);
@@ -184,12 +254,16 @@ void CTVLResTextView::OnReplaceAll() {
     OnTextNotFound(state.find);
     return;
   }
-  // One change, one undo step.
+  // One change, one undo step; each match is replaced on its own, from the last one back so that
+  // the positions before it stay, and the text between matches is not touched.
+  const QString replace = ToQString(std::u16string_view(state.replace));
   QTextCursor c(document());
   c.beginEditBlock();
-  c.setPosition(result->first);
-  c.setPosition(result->last, QTextCursor::KeepAnchor);
-  c.insertText(ToQString(std::u16string_view(result->text)));
+  for (auto m = result->matches.rbegin(); m != result->matches.rend(); ++m) {
+    c.setPosition(m->start);
+    c.setPosition(m->end, QTextCursor::KeepAnchor);
+    c.insertText(replace, QTextCharFormat());
+  }
   c.endEditBlock();
   c.setPosition(result->caret);
   setTextCursor(c);

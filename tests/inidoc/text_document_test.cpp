@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "inidoc/text_diff.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -140,28 +141,39 @@ TEST(TextCodec, SurrogateThatCarriesNoByteCannotBeWritten) {
   }
 }
 
-TEST(TextDocument, EditedTextIsWrittenInTheFilesEncodingAndLineEnds) {
+// An edited text is compared with the file line by line: every line the user did not change is
+// written as it was read, with its own line end; a changed line is encoded with the line end it
+// had; a new line gets the file's usual line end.
+TEST(TextDocument, EditedTextKeepsEveryLineTheUserDidNotChange) {
   const struct {
+    const char* name;
     std::string bytes;
     std::string edited;
     std::string saved;
   } cases[] = {
-      {"\xD6\xD0\r\n", "中文\n新行\n", "\xD6\xD0\xCE\xC4\r\n\xD0\xC2\xD0\xD0\r\n"},
-      {"中\n", "中文\n", "中文\n"},
-      {"\xEF\xBB\xBFx", "y\nz", "\xEF\xBB\xBFy\r\nz"},
-      // Mixed line ends: the more frequent one wins for an edited text.
-      {"a\nb\nc\r\n", "a\nb\nc\nd", "a\nb\nc\nd"},
-      // A broken byte survives an edit elsewhere in the text.
-      {"\xFFok", "\xED\xB3\xBFok!", "\xFFok!"},
-      {std::string("\xFF\xFE"
-                   "a\0",
-                   4),
-       "b",
-       std::string("\xFF\xFE"
-                   "b\0",
-                   4)},
+      {"code page", "\xD6\xD0\r\n", "中文\n新行\n", "\xD6\xD0\xCE\xC4\r\n\xD0\xC2\xD0\xD0\r\n"},
+      {"UTF-8", "中\n", "中文\n", "中文\n"},
+      {"UTF-8 with its mark, a new line", "\xEF\xBB\xBFx", "y\nz", "\xEF\xBB\xBFy\r\nz"},
+      {"a line added to mixed line ends", "a\nb\nc\r\n", "a\nb\nc\nd", "a\nb\nc\r\nd"},
+      {"an edited line keeps its line end", "a\r\nb\nc\r\nd\r\n", "a\nbX\nc\nd\n",
+       "a\r\nbX\nc\r\nd\r\n"},
+      {"lines inserted before others", "a\nb\r\nc\n", "new\na\nb\nc\n", "new\na\nb\r\nc\n"},
+      {"lines deleted", "a\r\nb\nc\r\nd\n", "a\nd\n", "a\r\nd\n"},
+      {"a line split in two", "ab\nx\r\ny\r\n", "a\nb\nx\ny\n", "a\nb\r\nx\r\ny\r\n"},
+      {"two lines joined", "a\nb\r\nc\r\n", "ab\nc\n", "ab\nc\r\n"},
+      {"the last line followed by a new one", "a\nb", "a\nb\nc", "a\nb\nc"},
+      {"the last line end removed", "a\r\nb\r\n", "a\nb", "a\r\nb"},
+      {"a lone CR before a line end in a LF file", "x\na\r\r\nb\n", "x!\na\r\nb\n",
+       "x!\na\r\r\nb\n"},
+      {"a broken byte survives an edit elsewhere", "\xFFok", "\xED\xB3\xBFok!", "\xFFok!"},
+      {"a broken byte in a line left alone", "\xFF\r\nok", "\xED\xB3\xBF\nok!", "\xFF\r\nok!"},
+      {"UTF-16", std::string("\xFF\xFE" "a\0", 4), "b", std::string("\xFF\xFE" "b\0", 4)},
+      {"UTF-16 line ends", std::string("\xFF\xFE" "a\0\n\0b\0\r\0\n\0", 12), "a\nb\nc",
+       std::string("\xFF\xFE" "a\0\n\0b\0\r\0\n\0c\0", 14)},
+      {"everything deleted", "a\r\nb\n", "", ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Fixture f;
     const std::string path = f.dir.Write("a.txt", c.bytes);
     ASSERT_TRUE(f.doc.OnOpenDocument(path));
@@ -169,9 +181,107 @@ TEST(TextDocument, EditedTextIsWrittenInTheFilesEncodingAndLineEnds) {
     EXPECT_TRUE(f.doc.IsModified());
     ASSERT_TRUE(f.doc.OnSaveDocument(path));
     EXPECT_FALSE(f.doc.IsModified());
-    EXPECT_EQ(ReadText(path), c.saved) << c.edited;
+    EXPECT_EQ(ReadText(path), c.saved);
     EXPECT_EQ(f.doc.GetText(), c.edited);
+    EXPECT_EQ(f.doc.GetFileText(), c.edited);
   }
+}
+
+// Code page 950 reads F9F9 as the character that A2A4 encodes: a line the user did not change
+// keeps its F9F9, an edited line keeps the pair as its carriers.
+TEST(TextDocument, CodePageDuplicatesSurviveAnEdit) {
+  tvltest::ScopedCodePage codePage(950);
+  Fixture f;
+  const std::string path = f.dir.Write("a.txt", "\xF9\xF9\xA2\xA4\r\n\xF9\xF9\r\n");
+  ASSERT_TRUE(f.doc.OnOpenDocument(path));
+  std::string text = f.doc.GetText();
+  text.insert(text.find('\n') + 1, "x");
+  f.doc.SetText(text);
+  ASSERT_TRUE(f.doc.OnSaveDocument(path));
+  EXPECT_EQ(ReadText(path), "\xF9\xF9\xA2\xA4\r\nx\xF9\xF9\r\n");
+}
+
+// A save is what the next one compares with: its lines and their places in the bytes written.
+TEST(TextDocument, SavedFileIsWhatTheNextEditIsComparedWith) {
+  Fixture f;
+  const std::string path = f.dir.Write("a.txt", "a\r\nb\n");
+  ASSERT_TRUE(f.doc.OnOpenDocument(path));
+  f.doc.SetText("aaaa\nb\n");
+  ASSERT_TRUE(f.doc.OnSaveDocument(path));
+  EXPECT_EQ(ReadText(path), "aaaa\r\nb\n");
+  f.doc.SetText("aaaa\nb\nc");
+  ASSERT_TRUE(f.doc.OnSaveDocument(path));
+  EXPECT_EQ(ReadText(path), "aaaa\r\nb\nc");
+  f.doc.SetText("aaaa\nb\nc\nd");
+  ASSERT_TRUE(f.doc.OnSaveDocument(path));
+  EXPECT_EQ(ReadText(path), "aaaa\r\nb\nc\r\nd");
+}
+
+// The places of a file's lines in its bytes, in every encoding.
+TEST(TextCodec, LinesAreFoundInTheBytes) {
+  TextFile file = ReadTextFile(ToBytes("\xEF\xBB\xBF" "a\r\n\rb\nc"));
+  EXPECT_EQ(file.text, "a\n\rb\nc");
+  ASSERT_EQ(file.lines.size(), 3u);
+  EXPECT_EQ((std::vector<std::size_t>{file.lines[0].begin, file.lines[0].end, file.lines[0].next}),
+            (std::vector<std::size_t>{3, 4, 6}));
+  EXPECT_EQ((std::vector<std::size_t>{file.lines[1].begin, file.lines[1].end, file.lines[1].next}),
+            (std::vector<std::size_t>{6, 8, 9}));
+  EXPECT_EQ((std::vector<std::size_t>{file.lines[2].begin, file.lines[2].end, file.lines[2].next}),
+            (std::vector<std::size_t>{9, 10, 10}));
+  // In UTF-16 a line ends at a unit 0x000A, not at a byte 0A of another unit.
+  file = ReadTextFile(ToBytes(std::string("\xFE\xFF\0a\0\r\0\n\x0A\x0D", 10)));
+  EXPECT_EQ(file.form.encoding, TextEncoding::Utf16Be);
+  EXPECT_EQ(file.text, "a\n\xE0\xA8\x8D");
+  ASSERT_EQ(file.lines.size(), 2u);
+  EXPECT_EQ((std::vector<std::size_t>{file.lines[0].begin, file.lines[0].end, file.lines[0].next}),
+            (std::vector<std::size_t>{2, 4, 8}));
+  EXPECT_EQ((std::vector<std::size_t>{file.lines[1].begin, file.lines[1].end, file.lines[1].next}),
+            (std::vector<std::size_t>{8, 10, 10}));
+}
+
+// Which items an edit kept: always equal items, in order on both sides; every item an edit left
+// alone is found, also among many changes.
+TEST(TextDiff, MatchSequences) {
+  const auto kept = [](const std::vector<int>& a, const std::vector<int>& b) {
+    const MatchedPairs pairs = MatchSequences(a, b);
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      EXPECT_EQ(a[pairs[k].first], b[pairs[k].second]);
+      if (k > 0) {
+        EXPECT_LT(pairs[k - 1].first, pairs[k].first);
+        EXPECT_LT(pairs[k - 1].second, pairs[k].second);
+      }
+    }
+    return pairs;
+  };
+  using P = MatchedPairs;
+  EXPECT_EQ(kept({1, 2, 3}, {1, 2, 3}), (P{{0, 0}, {1, 1}, {2, 2}}));
+  EXPECT_EQ(kept({}, {1}), P{});
+  EXPECT_EQ(kept({1}, {}), P{});
+  EXPECT_EQ(kept({1, 2, 3}, {1, 9, 2, 3}), (P{{0, 0}, {1, 2}, {2, 3}}));
+  EXPECT_EQ(kept({1, 2, 3, 4}, {1, 4}), (P{{0, 0}, {3, 1}}));
+  EXPECT_EQ(kept({1, 2, 3}, {1, 8, 3}), (P{{0, 0}, {2, 2}}));
+  EXPECT_EQ(kept({1, 2, 3, 4, 5, 6}, {5, 1, 2, 3, 4, 6}).size(), 5u);
+  EXPECT_EQ(kept({7, 7, 1, 7, 7}, {7, 1, 7, 2, 7, 7}).size(), 4u);
+
+  // Every third of 30,000 items changed: far more changes than a shortest edit is looked for.
+  std::vector<int> a(30000), b;
+  for (int i = 0; i < 30000; ++i) a[i] = i;
+  b = a;
+  for (std::size_t i = 1; i < b.size(); i += 3) b[i] = -1 - static_cast<int>(i);
+  EXPECT_EQ(kept(a, b).size(), 20000u);
+  // A line inserted in each of many stretches of the same repeated lines.
+  a.assign(20000, 0);
+  for (std::size_t i = 0; i < a.size(); i += 2) a[i] = 1;
+  b = a;
+  b.insert(b.begin() + 10000, 5);
+  b.insert(b.begin() + 15000, 6);
+  EXPECT_EQ(kept(a, b).size(), 20000u);
+  // No two alike: whatever is matched is matched right.
+  std::vector<int> c(50000), d(50000);
+  unsigned seed = 1;
+  for (auto* v : {&c, &d})
+    for (int& x : *v) x = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 4;
+  kept(c, d);
 }
 
 TEST(TextDocument, SameTextIsNoChange) {

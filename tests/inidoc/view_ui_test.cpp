@@ -6,6 +6,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <filesystem>
+#include <functional>
 
 #include "app/application.h"
 #include "app/main_frame.h"
@@ -577,6 +580,310 @@ TEST_F(ViewsTest, TypedStandInCharacterIsPlainText) {
   QApplication::sendEvent(QApplication::focusWidget(), &press);
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
   EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "\xC3\xA9\r\xE2\x90\x8D");
+}
+
+// How a file holds ASCII: a byte each, or UTF-16 units little- or big-endian.
+enum class AsciiIn { Bytes, Le, Be };
+
+// A text file as bytes, line by line: its mark, then each line's characters and line end.
+struct ByteLines {
+  const char* name;
+  int codePage;
+  std::string mark;
+  std::vector<std::pair<std::string, std::string>> lines;  // characters, line end
+  AsciiIn ascii;
+  std::string usual;  // the line end a new line gets
+  int standInLine;    // a line holding a stand-in and "foo" on both sides of it
+  int typeLine;       // a line at whose end the user types
+};
+
+std::string Bytes(const ByteLines& f) {
+  std::string out = f.mark;
+  for (const auto& [chars, end] : f.lines) out += chars + end;
+  return out;
+}
+
+std::string Ascii(std::string_view text, AsciiIn in) {
+  std::string out;
+  for (char ch : text) {
+    if (in == AsciiIn::Be) out += '\0';
+    out += ch;
+    if (in == AsciiIn::Le) out += '\0';
+  }
+  return out;
+}
+
+// `f` with "foo" replaced by "baz" (the first one only, or all).
+std::string ReplaceFoo(const ByteLines& f, bool all) {
+  const std::string foo = Ascii("foo", f.ascii), baz = Ascii("baz", f.ascii);
+  std::string out = f.mark;
+  bool done = false;
+  for (auto [chars, end] : f.lines) {
+    for (std::size_t at = 0; !done && (at = chars.find(foo, at)) != std::string::npos;) {
+      if (f.ascii != AsciiIn::Bytes && at % 2 != 0) {
+        ++at;
+        continue;
+      }
+      chars.replace(at, foo.size(), baz);
+      at += baz.size();
+      done = !all;
+    }
+    out += chars + end;
+  }
+  return out;
+}
+
+std::vector<ByteLines> UneditedByteFiles() {
+  const auto le = [](std::string_view text) { return Ascii(text, AsciiIn::Le); };
+  const auto be = [](std::string_view text) { return Ascii(text, AsciiIn::Be); };
+  const AsciiIn bytes = AsciiIn::Bytes;
+  return {
+      {"UTF-8 with its mark, a cut-off sequence at a line end, GBK and Latin-1 bytes", 936,
+       "\xEF\xBB\xBF",
+       {{"; head", "\r\n"},
+        {"plain line", "\r\n"},
+        {"foo \xD6\xD0 caf\xE9 foo \xE4\xB8", "\r\n"},
+        {"last \xC3\xA9", ""}},
+       bytes, "\r\n", 2, 2},
+      {"UTF-8 without a mark: U+2029, U+2028, U+FDD0 and a lone CR", 936, "",
+       {{"; \xE4\xB8\xAD\xE6\x96\x87", "\n"},
+        {"x", "\r\n"},
+        {"foo\xE2\x80\xA9\xEF\xB7\x90\rfoo", "\n"},
+        // U+2028 breaks the line it is in on the screen: the line is last, below the keys' way.
+        {"end\xE2\x80\xA8z", ""}},
+       bytes, "\n", 2, 1},
+      {"a lone CR", 936, "",
+       {{"one", "\r\n"}, {"two", "\r\n"}, {"foo\rfoo", "\r\n"}, {"end", "\r\n"}, {"", ""}},
+       bytes, "\r\n", 2, 3},
+      {"CR line ends only", 936, "", {{"foo\rbar\rfoo\r", ""}}, bytes, "\r\n", 0, 0},
+      {"4 CR LF and 2 LF line ends", 936, "",
+       {{"a", "\r\n"},
+        {"b", "\r\n"},
+        {"foo \xFF foo", "\n"},
+        {"c", "\r\n"},
+        {"d", "\n"},
+        {"e", "\r\n"},
+        {"", ""}},
+       bytes, "\r\n", 2, 3},
+      {"UTF-16 LE with a lone surrogate", 936, "\xFF\xFE",
+       {{le("head"), le("\r\n")},
+        {le("x"), le("\n")},
+        {le("foo") + std::string("\x00\xD8", 2) + le("foo"), le("\r\n")},
+        {le("end"), ""}},
+       AsciiIn::Le, le("\r\n"), 2, 1},
+      {"UTF-16 BE with a lone low surrogate", 936, "\xFE\xFF",
+       {{be("head"), be("\n")},
+        {be("x"), be("\r\n")},
+        {be("foo") + std::string("\xDC\x00", 2) + be("foo"), be("\n")},
+        {be("end"), be("\n")},
+        {"", ""}},
+       AsciiIn::Be, be("\n"), 2, 1},
+      {"Big5 with F9F9 under code page 950", 950, "",
+       {{"[Box]", "\r\n"}, {"\xA4\xA4", "\r\n"}, {"foo\xF9\xF9" "foo", "\r\n"}, {"", ""}},
+       bytes, "\r\n", 2, 1},
+  };
+}
+
+// Whatever the user does in a text file, the bytes the user did not edit are the bytes saved: a
+// selection alone (keys, mouse, copy, find) changes nothing; Replace All changes the matches only;
+// a line cut and pasted elsewhere brings its bytes along and gets the usual line end; undoing
+// everything gives the file back; a character typed at the end of a line changes that line only,
+// and a new line after it gets the usual line end.
+TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
+  tvltest::ScopedCodePage codePage(936);
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  };
+  const auto toLine = [&](int line) {
+    key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < line; ++i) key(Qt::Key_Down);
+    key(Qt::Key_Home);
+  };
+  const auto replaceAll = [&](CTVLResTextView* v) {
+    ASSERT_TRUE(main->Commands().Execute(ID_EDIT_REPLACE));
+    CTextFindDialog* dlg = CTextFindDialog::Current();
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetControlText(IDC_FIND_WHAT, "foo");
+    dlg->SetControlText(IDC_REPLACE_WITH, "baz");
+    QTest::mouseClick(dlg->Control(IDC_REPLACE_ALL), Qt::LeftButton);
+    dlg->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  };
+  const auto moveLineToTop = [&](const ByteLines& f) {
+    toLine(f.standInLine);
+    const bool last = f.standInLine + 1 == static_cast<int>(f.lines.size());
+    key(last ? Qt::Key_End : Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+  };
+  int n = 0;
+  for (const ByteLines& f : UneditedByteFiles()) {
+    SCOPED_TRACE(f.name);
+    SetLegacyCodePage(f.codePage);
+    const std::string original = Bytes(f);
+    // Opens the file afresh, clicks into its text, lets the user act, saves, and gives the bytes.
+    const auto run = [&](const char* what, const std::function<void(CTVLResTextView*)>& act) {
+      SCOPED_TRACE(what);
+      const std::string name = "u" + std::to_string(n++) + ".txt";
+      auto* v = Open<CTVLResTextView>(name, original);
+      if (!v) {
+        ADD_FAILURE() << "not opened";
+        return std::string();
+      }
+      tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+      act(v);
+      EXPECT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+      std::string saved = tvltest::ReadText(dir.File(name));
+      main->Commands().Execute(ID_FILE_CLOSE);
+      QApplication::processEvents();
+      return saved;
+    };
+
+    EXPECT_EQ(run("selection only",
+                  [&](CTVLResTextView* v) {
+                    toLine(f.standInLine);
+                    key(Qt::Key_End, Qt::ShiftModifier);
+                    key(Qt::Key_C, Qt::ControlModifier);
+                    key(Qt::Key_Home, Qt::ControlModifier);
+                    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+                    key(Qt::Key_C, Qt::ControlModifier);
+                    key(Qt::Key_PageUp);
+                    key(Qt::Key_PageDown, Qt::ShiftModifier);
+                    // A drag of the mouse over the text, from outside the selection.
+                    key(Qt::Key_Home, Qt::ControlModifier);
+                    QWidget* port = v->viewport();
+                    const QPoint far(port->width() - 5, port->height() - 5);
+                    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(5, 5));
+                    QTest::mouseMove(port, far);
+                    QTest::mouseRelease(port, Qt::LeftButton, {}, far);
+                    EXPECT_TRUE(v->textCursor().hasSelection());
+                    FindToolbarComboButton(IDC_FIND_BOX)->setEditText(QStringLiteral("foo"));
+                    main->Commands().Execute(IDC_FIND_BOX);
+                    EXPECT_FALSE(v->GetTextDocument()->IsModified());
+                    EXPECT_EQ(v->GetTextDocument()->GetText(), v->GetTextDocument()->GetFileText());
+                  }),
+              original);
+
+    EXPECT_EQ(run("replace all", replaceAll), ReplaceFoo(f, true));
+    EXPECT_EQ(run("replace one",
+                  [&](CTVLResTextView* v) {
+                    ASSERT_TRUE(main->Commands().Execute(ID_EDIT_REPLACE));
+                    CTextFindDialog* dlg = CTextFindDialog::Current();
+                    ASSERT_NE(dlg, nullptr);
+                    dlg->SetControlText(IDC_FIND_WHAT, "foo");
+                    dlg->SetControlText(IDC_REPLACE_WITH, "baz");
+                    QTest::mouseClick(dlg->Control(IDC_REPLACE), Qt::LeftButton);  // found
+                    EXPECT_TRUE(v->textCursor().hasSelection());
+                    QTest::mouseClick(dlg->Control(IDC_REPLACE), Qt::LeftButton);  // replaced
+                    dlg->close();
+                  }),
+              ReplaceFoo(f, false));
+
+    ByteLines moved = f;
+    if (f.standInLine + 1 < static_cast<int>(f.lines.size())) {
+      auto line = moved.lines[f.standInLine];
+      moved.lines.erase(moved.lines.begin() + f.standInLine);
+      moved.lines.insert(moved.lines.begin(), {line.first, f.usual});
+    }
+    EXPECT_EQ(run("cut and paste of a line", [&](CTVLResTextView*) { moveLineToTop(f); }),
+              Bytes(moved));
+
+    EXPECT_EQ(run("everything undone",
+                  [&](CTVLResTextView* v) {
+                    toLine(f.typeLine);
+                    key(Qt::Key_End);
+                    QTest::keyClicks(QApplication::focusWidget(), "X");
+                    key(Qt::Key_Return);
+                    replaceAll(v);
+                    moveLineToTop(f);
+                    for (int i = 0; i < 100 && v->document()->isUndoAvailable(); ++i)
+                      key(Qt::Key_Z, Qt::ControlModifier);
+                    EXPECT_FALSE(v->document()->isUndoAvailable());
+                  }),
+              original);
+
+    ByteLines typed = f;
+    typed.lines[f.typeLine].first += Ascii("X", f.ascii);
+    EXPECT_EQ(run("a character typed at the end of a line",
+                  [&](CTVLResTextView*) {
+                    toLine(f.typeLine);
+                    key(Qt::Key_End);
+                    QTest::keyClicks(QApplication::focusWidget(), "X");
+                  }),
+              Bytes(typed));
+
+    // The line keeps its line end; the new line gets the usual one (none when it is the last).
+    const std::string ownEnd = typed.lines[f.typeLine].second;
+    typed.lines[f.typeLine].second = ownEnd.empty() ? f.usual : ownEnd;
+    typed.lines.insert(typed.lines.begin() + f.typeLine + 1,
+                       {Ascii("Y", f.ascii), ownEnd.empty() ? "" : f.usual});
+    EXPECT_EQ(run("a new line after it",
+                  [&](CTVLResTextView*) {
+                    toLine(f.typeLine);
+                    key(Qt::Key_End);
+                    QTest::keyClicks(QApplication::focusWidget(), "X");
+                    key(Qt::Key_Return);
+                    QTest::keyClicks(QApplication::focusWidget(), "Y");
+                  }),
+              Bytes(typed));
+  }
+}
+
+// Text copied in a text view brings back its units when it is pasted or dropped in a text view of
+// a file in the same encoding; from another program, or into a file in another encoding, it is
+// the characters shown.
+TEST_F(ViewsTest, CopiedTextBringsItsUnitsBackBetweenTextViewsOnly) {
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  };
+  // A UTF-8 file with two bytes that are no UTF-8: both show as U+FFFD.
+  auto* v = Open<CTVLResTextView>("a.txt", "\xEF\xBB\xBF" "x\xFE\r\ny\xFF");
+  ASSERT_NE(v, nullptr);
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  const auto copyLastLine = [&] {
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+  };
+  copyLastLine();
+  // Pasted at the end of the first line: "y" and the byte FF.
+  key(Qt::Key_Home, Qt::ControlModifier);
+  key(Qt::Key_End);
+  key(Qt::Key_V, Qt::ControlModifier);
+  // Dropped at the start of the text, as the window system delivers a drop.
+  QMimeData dropped;
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  ASSERT_NE(clip, nullptr);
+  for (const QString& format : clip->formats()) dropped.setData(format, clip->data(format));
+  QTextCursor start(v->document());
+  const QPoint at = v->cursorRect(start).center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &drop);
+  // From another program the clipboard holds the characters alone.
+  QApplication::clipboard()->setText(QString(QChar(0xFFFD)));
+  key(Qt::Key_End, Qt::ControlModifier);
+  key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("a.txt")),
+            "\xEF\xBB\xBF" "y\xFFx\xFEy\xFF\r\ny\xFF\xEF\xBF\xBD");
+
+  // Into a UTF-16 file a copy of the last line ("y", the byte FF, the U+FFFD pasted) is the
+  // characters.
+  copyLastLine();
+  auto* other = Open<CTVLResTextView>("w.txt", std::string("\xFF\xFEz\0", 4));
+  ASSERT_NE(other, nullptr);
+  tvltest::ClickForFocus(other->viewport(), QPoint(5, 5));
+  key(Qt::Key_End, Qt::ControlModifier);
+  key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("w.txt")),
+            std::string("\xFF\xFEz\0y\0\xFD\xFF\xFD\xFF", 10));
 }
 
 TEST_F(ViewsTest, TextCommandsAndTheirStates) {
