@@ -36,7 +36,9 @@ const std::vector<tvltest::Label> kTable = {
 TEST_F(DocTest, ExportWritesOneLinePerValue) {
   Load(kTable, 1);
   const std::string text = doc.ExportTextBytes();
-  EXPECT_EQ(text, kHeader + Mark(1) +
+  // Then the table the export is made from: its items but the label, and a sum of their labels.
+  const std::string table = ";TVLRes_Table=3,198010d6a21b7c0c\r\n";
+  EXPECT_EQ(text, kHeader + Mark(1) + table +
                       "0000000000a[TVL_RES]b\r\n"
                       "0000000001x[TVL_RES]y\r\n"
                       "0000000002p[TVL_RES]q\r\n"
@@ -48,7 +50,8 @@ TEST_F(DocTest, ExportWritesOneLinePerValue) {
   CResItem label = doc.GetItems()[1];
   label.m_nOp = ITEM_DELETE;
   ASSERT_EQ(doc.ApplyItemOp(label), 0);
-  EXPECT_TRUE(doc.ExportTextBytes().starts_with(kHeader + ";TVLRes_EditInfo=-1\r\n0000000000"));
+  EXPECT_TRUE(doc.ExportTextBytes().starts_with(kHeader + ";TVLRes_EditInfo=-1\r\n" + table +
+                                                "0000000000"));
 }
 
 TEST_F(DocTest, ExportThenImportBringsTheValuesBack) {
@@ -180,9 +183,9 @@ TEST_F(AcrossSessions, EveryLineFindsItsLabel) {
 }
 
 TEST_F(AcrossSessions, AnOlderFileIsPlacedOnlyWhenItNamesTheWholeTable) {
-  // Files of an older program have no label line.
+  // Files of an older program have neither the label line nor the table line.
   auto older = [](std::vector<std::string> lines) {
-    lines.erase(lines.begin() + 5);
+    lines.erase(lines.begin() + 5, lines.begin() + 7);
     return lines;
   };
   Values edited = unchanged;
