@@ -19,25 +19,13 @@
 namespace tvl {
 namespace {
 
+using tvltest::Join;
+using tvltest::Lines;
+using tvltest::NewItem;
+using tvltest::Request;
 using tvltest::ToBytes;
 
 using Values = std::map<std::string, std::vector<std::string>>;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find("\r\n", at);
-    out.push_back(text.substr(at, end + 2 - at));
-    at = end + 2;
-  }
-  return out;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += l;
-  return out;
-}
 
 // Every label's values but the edit-information label's.
 Values ValuesOf(const CTVLResEditorDoc& doc) {
@@ -45,12 +33,6 @@ Values ValuesOf(const CTVLResEditorDoc& doc) {
   for (const CResItem& item : doc.GetItems())
     if (item.m_strName != kEditInfoLabel) out[item.m_strName] = item.m_aValues;
   return out;
-}
-
-CResItem Request(const CTVLResEditorDoc& doc, int pos, int op) {
-  CResItem r = doc.GetItems()[static_cast<std::size_t>(pos)];
-  r.m_nOp = op;
-  return r;
 }
 
 int PositionOf(const CTVLResEditorDoc& doc, std::string_view label) {
@@ -72,7 +54,8 @@ class TableRecord : public tvltest::DocTest {
     for (const std::string& line : lines) {
       const bool value = line[0] != ';' && line.size() > 10;
       std::string out = line;
-      if (value && (line.substr(10) == "2b\r\n" || line.substr(10) == "5a\r\n")) out.insert(10, "x");
+      if (value && (line.substr(10) == "2b\r\n" || line.substr(10) == "5a\r\n"))
+        out.insert(10, "x");
       edited.push_back(out);
       if (!value || out != line) partial.push_back(out);
     }
@@ -84,8 +67,8 @@ class TableRecord : public tvltest::DocTest {
   }
 
   const std::vector<tvltest::Label> table = {{"A:one", {"1"}},  {"A:two", {"2a", "2b"}},
-                                             {"B_three", {}},    {"C", {"3"}},
-                                             {"D:four", {"4"}},  {"D:five", {"5a", "5b"}}};
+                                             {"B_three", {}},   {"C", {"3"}},
+                                             {"D:four", {"4"}}, {"D:five", {"5a", "5b"}}};
   Values Edited() const {
     Values v = {{"A:one", {"1"}}, {"A:two", {"2a", "x2b"}}, {"B_three", {""}},
                 {"C", {"3"}},     {"D:four", {"4"}},        {"D:five", {"x5a", "5b"}}};
@@ -104,28 +87,18 @@ TEST_F(TableRecord, AnImportIntoATableWhoseItemsChangedIsRefused) {
   const ChangeCase cases[] = {
       {"an item inserted in a middle type",
        [](CTVLResEditorDoc& doc) {
-         CResItem item;
-         item.m_strName = "A:new";
-         item.AppendValue("n");
-         item.m_nOp = ITEM_INSERT;
-         ASSERT_GE(doc.ApplyItemOp(item), 0);
+         ASSERT_GE(doc.ApplyItemOp(NewItem("A:new", "n", ITEM_INSERT)), 0);
        }},
       {"an item appended under a new type",
        [](CTVLResEditorDoc& doc) {
-         CResItem item;
-         item.m_strName = "Z:new";
-         item.AppendValue("z");
-         item.m_nOp = ITEM_APPEND;
-         ASSERT_GE(doc.ApplyItemOp(item), 0);
+         ASSERT_GE(doc.ApplyItemOp(NewItem("Z:new", "z", ITEM_APPEND)), 0);
        }},
       {"an item deleted",
        [](CTVLResEditorDoc& doc) {
          ASSERT_EQ(doc.ApplyItemOp(Request(doc, PositionOf(doc, "C"), ITEM_DELETE)), 0);
        }},
       {"the first item deleted",
-       [](CTVLResEditorDoc& doc) {
-         ASSERT_EQ(doc.ApplyItemOp(Request(doc, 0, ITEM_DELETE)), 0);
-       }},
+       [](CTVLResEditorDoc& doc) { ASSERT_EQ(doc.ApplyItemOp(Request(doc, 0, ITEM_DELETE)), 0); }},
       {"an item renamed",
        [](CTVLResEditorDoc& doc) {
          CResItem r = Request(doc, PositionOf(doc, "D:four"), ITEM_RENAME);
@@ -167,12 +140,14 @@ TEST_F(TableRecord, AnImportIntoATableWhoseItemsChangedIsRefused) {
 TEST_F(TableRecord, TheSameTableImportsWhereverTheLabelStandsNow) {
   const ChangeCase cases[] = {
       {"nothing changed", [](CTVLResEditorDoc&) {}},
-      {"the label deleted", [](CTVLResEditorDoc& doc) {
+      {"the label deleted",
+       [](CTVLResEditorDoc& doc) {
          ASSERT_EQ(doc.ApplyItemOp(Request(doc, PositionOf(doc, kEditInfoLabel), ITEM_DELETE_TYPE)),
                    0);
        }},
       // Cut and pasted back under its own name: it moves, the items keep their order.
-      {"the label moved to the end", [](CTVLResEditorDoc& doc) {
+      {"the label moved to the end",
+       [](CTVLResEditorDoc& doc) {
          CResItem label = Request(doc, PositionOf(doc, kEditInfoLabel), ITEM_DELETE_TYPE);
          ASSERT_EQ(doc.ApplyItemOp(label), 0);
          label.m_nOp = ITEM_APPEND;
@@ -284,12 +259,11 @@ TEST_F(TableRecord, RealTablesImportAfterReopeningAndRefuseAfterAnInsert) {
 
     random.values = {1};
     ASSERT_TRUE(doc.LoadFromBytes(saved));
-    CResItem item;
-    item.m_strName = doc.GetItems()[static_cast<std::size_t>(doc.GetItemCount() / 2)].m_strName +
-                     "_inserted";
-    item.AppendValue("new");
-    item.m_nOp = ITEM_INSERT;
-    ASSERT_GE(doc.ApplyItemOp(item), 0);
+    const std::string middle =
+        doc.GetItems()[static_cast<std::size_t>(doc.GetItemCount() / 2)].m_strName;
+    // A new label in the middle item's own type.
+    const std::string label = std::string(ItemType(middle)) + "InsertedByTheTest";
+    ASSERT_GE(doc.ApplyItemOp(NewItem(label, "new", ITEM_INSERT)), 0);
     const std::vector<CResItem> before = doc.GetItems();
     EXPECT_FALSE(doc.ImportTextBytes(ToBytes(edited)));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{RefusedText()});

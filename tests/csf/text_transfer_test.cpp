@@ -12,6 +12,8 @@ namespace tvl {
 namespace {
 
 using tvltest::DocTest;
+using tvltest::Join;
+using tvltest::Lines;
 using tvltest::ToBytes;
 
 const std::string kHeader =
@@ -100,21 +102,6 @@ class AcrossSessions : public tvltest::DocTest {
                                              {"D:four", {"4"}},
                                              {"D:five", {"5a", "5b"}}};
 
-  // The export's lines: the header, the label's line, then one line per value.
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find("\r\n", at);
-      out.push_back(text.substr(at, end + 2 - at));
-      at = end + 2;
-    }
-    return out;
-  }
-  static std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l;
-    return out;
-  }
   // The line of the value that reads `value`.
   static std::size_t LineOf(const std::vector<std::string>& lines, const std::string& value) {
     for (std::size_t i = 0; i < lines.size(); ++i)

@@ -61,10 +61,10 @@ class FindAfterEdits : public tvltest::ItemCommandsFixture {
   ConversionTable table;
 };
 
-const std::vector<std::string> kRun = {
-    "GUI:SidebarButtonSlot1",  "GUI:SidebarButtonSlot10", "GUI:SidebarButtonSlot11",
-    "TIP:SidebarButtonSlot12", "GUI:SidebarButtonSlot13", "GUI:SidebarButtonSlot14",
-    "GUI:SidebarButtonSlot15"};
+const std::vector<std::string> kRun = {"GUI:SidebarButtonSlot1",  "GUI:SidebarButtonSlot10",
+                                       "GUI:SidebarButtonSlot11", "TIP:SidebarButtonSlot12",
+                                       "GUI:SidebarButtonSlot13", "GUI:SidebarButtonSlot14",
+                                       "GUI:SidebarButtonSlot15"};
 
 TEST_F(FindAfterEdits, DeletingEachMatchAsItIsShownThenFindNextShowsEveryMatch) {
   for (const bool byName : {true, false}) {
@@ -98,18 +98,18 @@ TEST_F(FindAfterEdits, DeletingEachMatchAsItIsShownThenFindNextShowsEveryMatch) 
 
 struct EditCase {
   const char* name;
-  const char* at;                     // the match shown before the edit
+  const char* at;  // the match shown before the edit
   std::function<void()> edit;
   bool forward;
-  const char* next;                   // the match the next step shows
+  const char* next;  // the match the next step shows
 };
 
 TEST_F(FindAfterEdits, EditsBetweenStepsNeitherSkipNorRepeatAMatch) {
   const EditCase cases[] = {
-      {"delete the match, forward", "GUI:SidebarButtonSlot11",
-       [this] { commands.OnDelete(); }, true, "TIP:SidebarButtonSlot12"},
-      {"delete the match, backward", "GUI:SidebarButtonSlot11",
-       [this] { commands.OnDelete(); }, false, "GUI:SidebarButtonSlot10"},
+      {"delete the match, forward", "GUI:SidebarButtonSlot11", [this] { commands.OnDelete(); },
+       true, "TIP:SidebarButtonSlot12"},
+      {"delete the match, backward", "GUI:SidebarButtonSlot11", [this] { commands.OnDelete(); },
+       false, "GUI:SidebarButtonSlot10"},
       {"delete an item before the match", "GUI:SidebarButtonSlot10",
        [this] {
          SelectLabel("GUI:SidebarButtonSlot2");

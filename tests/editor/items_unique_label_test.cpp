@@ -38,11 +38,11 @@ class UniqueLabels : public tvltest::ItemCommandsFixture {
   void SetUp() override { Load(); }
   void Load() {
     ASSERT_TRUE(tvltest::LoadTable(
-        doc, {Item("GUI:GameOptions", {"game"}), Item("GUI:NEWITEM", {"n"}),
-              Item("MISSION:Objective1", {"obj"}), Item("txt_defense_tab", {"lower"}),
-              Item("TXT_DEFENSE_TAB", {"upper"}), Item("HOTKEY:SLOT13", {"first"}),
-              Item("HOTKEY:SLOT13", {"second"}), Item("Lonely", {"alone"}),
-              Item("Solo", {"solo"})}));
+        doc,
+        {Item("GUI:GameOptions", {"game"}), Item("GUI:NEWITEM", {"n"}),
+         Item("MISSION:Objective1", {"obj"}), Item("txt_defense_tab", {"lower"}),
+         Item("TXT_DEFENSE_TAB", {"upper"}), Item("HOTKEY:SLOT13", {"first"}),
+         Item("HOTKEY:SLOT13", {"second"}), Item("Lonely", {"alone"}), Item("Solo", {"solo"})}));
     Attach();
     boxes.shown.clear();
   }
@@ -222,9 +222,9 @@ TEST_F(UniqueLabels, TheCommandsRefuseATakenLabelEvenWhereTheDialogDidNotAsk) {
 
 struct PasteCase {
   const char* name;
-  bool namesake;   // a case-only namesake stands before the item in its type
+  bool namesake;  // a case-only namesake stands before the item in its type
   bool cut;
-  int answers;     // questions asked
+  int answers;         // questions asked
   const char* target;  // the label that ends up with the pasted value
 };
 
@@ -259,8 +259,9 @@ TEST_F(UniqueLabels, APasteIntoItsOwnTypeKeepsTheItemsName) {
     commands.OnPaste();
     ASSERT_EQ(static_cast<int>(boxes.shown.size()), c.answers);
     if (c.answers) {
-      EXPECT_EQ(boxes.shown[0].text,
-                "项目 AbilityRepairVehicle 已存在，要覆盖吗？\n\n是，覆盖原项目；\n否，重命名新建项目。");
+      EXPECT_EQ(
+          boxes.shown[0].text,
+          "项目 AbilityRepairVehicle 已存在，要覆盖吗？\n\n是，覆盖原项目；\n否，重命名新建项目。");
     }
     // Exactly one label took the value, under the item's own name; a namesake that is not
     // overwritten keeps its name and value.
