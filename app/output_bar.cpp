@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -67,6 +68,14 @@ void COutputEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QPlainTextEdit::keyPressEvent(e);
+}
+
+QMimeData* COutputEdit::createMimeDataFromSelection() const {
+  QString text = textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  auto* data = new QMimeData;
+  data->setText(text);
+  return data;
 }
 
 void COutputEdit::contextMenuEvent(QContextMenuEvent* e) {

@@ -25,6 +25,9 @@ class COutputEdit : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void insertFromMimeData(const QMimeData*) override {}
+  // The selection's characters as they are (Qt's plain text would turn no-break spaces into
+  // blanks); only the breaks between lines become line feeds.
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   COutputBar& bar_;

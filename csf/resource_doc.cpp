@@ -56,6 +56,7 @@ bool CTVLResEditorDoc::OnNewDocument() {
   m_bLoaded = false;
   m_undo.clear();
   m_redo.clear();
+  m_shifts.clear();
   RebuildTypes();
   SetModifiedFlag(false);
   return true;
@@ -120,6 +121,7 @@ void CTVLResEditorDoc::TakeTable(CsfTable&& table) {
   m_bLoaded = true;
   m_undo.clear();
   m_redo.clear();
+  m_shifts.clear();
   RebuildTypes();
   // The edit-information label alone does not make the table modified.
   SetModifiedFlag(false);
@@ -127,6 +129,12 @@ void CTVLResEditorDoc::TakeTable(CsfTable&& table) {
 
 std::uint64_t CTVLResEditorDoc::GetItemId(int pos) const {
   return pos >= 0 && pos < static_cast<int>(m_itemIds.size()) ? m_itemIds[pos] : 0;
+}
+
+int CTVLResEditorDoc::FindLabel(std::string_view label, int except) const {
+  for (const CResItem& item : m_items)
+    if (item.m_nPos != except && EqualNoCase(item.m_strName, label)) return item.m_nPos;
+  return -1;
 }
 
 void CTVLResEditorDoc::SetCurrentValue(int pos, int index) {
@@ -356,6 +364,7 @@ void CTVLResEditorDoc::InsertItem(int pos, CResItem item) {
   for (std::size_t i = pos + 1; i < m_items.size(); ++i) ++m_items[i].m_nPos;
   ShiftTypeLast(pos, +1);
   AddItemToType(name, pos);
+  m_shifts.push_back({pos, +1});
 }
 
 void CTVLResEditorDoc::RemoveItem(int pos) {
@@ -365,6 +374,7 @@ void CTVLResEditorDoc::RemoveItem(int pos) {
   m_itemIds.erase(m_itemIds.begin() + pos);
   for (std::size_t i = pos; i < m_items.size(); ++i) --m_items[i].m_nPos;
   ShiftTypeLast(pos + 1, -1);
+  m_shifts.push_back({pos, -1});
 }
 
 // ---- types ----

@@ -66,10 +66,24 @@ class CTVLResEditorDoc : public Document {
   // gets a new one. 0 for a position out of range.
   std::uint64_t GetItemId(int pos) const;
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
+  // The position of the first item, other than the one at `except`, whose label is `label` in
+  // any letter case (to the games they are one label), or -1.
+  int FindLabel(std::string_view label, int except = -1) const;
   int GetVersion() const { return m_header.version; }
   const CsfHeader& GetHeader() const { return m_header; }
   // True once a file was read and passed every check; false for a new table.
   bool IsLoaded() const { return m_bLoaded; }
+
+  // An item went in at `pos` (delta +1, the item there and all after it moving one down) or left
+  // from `pos` (delta -1).
+  struct PositionShift {
+    int pos = 0;
+    int delta = 0;
+  };
+  // Every insert and removal of an item since the table was read or made, in order (edits, undo
+  // and redo alike). Whoever keeps positions across edits (the search) brings them up to date
+  // with the shifts it has not seen yet.
+  const std::vector<PositionShift>& GetPositionShifts() const { return m_shifts; }
 
   // The current value of an item (the search by content moves it to a match). Ignored for a
   // position or index out of range.
@@ -78,7 +92,8 @@ class CTVLResEditorDoc : public Document {
   // Text export and import of the values. Both show their own messages on failure and return
   // false. The import checks the whole file first (C0017 on a bad line, nothing applied). The
   // export records where the edit-information label stood, so that the import can put every
-  // line on its own item in a later session, where the label stands elsewhere.
+  // line on its own item in a later session, where the label stands elsewhere, and the items it
+  // was made from (their count and labels), so that a table changed since refuses the file.
   bool ExportText(const std::string& path) const;
   bool ImportText(const std::string& path);
   // The same on bytes: the export's file content, and an import from a file's content (`path`
@@ -136,6 +151,7 @@ class CTVLResEditorDoc : public Document {
   std::unordered_map<std::string, int> m_typeIndex;       // TypeKey -> index in m_aTypes
   std::vector<UndoRecord> m_undo;
   std::vector<UndoRecord> m_redo;
+  std::vector<PositionShift> m_shifts;
 };
 
 }  // namespace tvl

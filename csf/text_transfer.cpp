@@ -1,10 +1,12 @@
 // Text export and import of a table's values. The export is UTF-8 with CR LF line ends: the
 // header text, then one line per value, "%06d%04d" (item position, value index) and the value
-// with its line breaks written as "[TVL_RES]". A comment line after the header records where the
-// edit-information label stood, which the import needs to place lines in a later session. The
+// with its line breaks written as "[TVL_RES]". Two comment lines after the header record where
+// the edit-information label stood, which the import needs to place lines in a later session,
+// and which items the table held, so that an import into a table changed since is refused. The
 // import reads such a file back, in UTF-8, UTF-16 with a byte-order mark or the legacy code page,
 // and replaces the values it names.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,19 @@ constexpr std::string_view kLineBlanks = " \t\v\f\r\n";
 // The comment line that records the label's position at export time ("-1": none).
 constexpr std::string_view kEditInfoMark = ";TVLRes_EditInfo=";
 constexpr std::size_t kMaxMarkDigits = 9;
+// The comment line that records the table the export was made from: "<count>,<sum>", the sum in
+// 16 hexadecimal digits.
+constexpr std::string_view kTableMark = ";TVLRes_Table=";
+constexpr std::size_t kSumDigits = 16;
+
+// The items of a table as its export numbers them: their count and a sum of their labels in list
+// order. The edit-information label is left out: every load puts it at a new place, and the
+// position mark says where it stood.
+struct TableRecord {
+  int count = 0;
+  std::uint64_t sum = 0;
+  bool operator==(const TableRecord&) const = default;
+};
 
 // Appends the value in its export form: every run of CRs before a LF goes with it (CR LF pairs
 // become LF until none is left), and every LF becomes the break mark.
@@ -145,18 +160,82 @@ bool ParseImportLine(std::string_view raw, ImportLine& out, bool& skip) {
   return true;
 }
 
-// The label's position from the export's comment line, or nothing when `raw` is not that line
-// (it is then an ordinary comment).
-std::optional<int> ReadEditInfoMark(std::string_view raw) {
+// The text after `tag` on one of the export's own comment lines, without the blanks around it;
+// nothing when `raw` is not that line.
+std::optional<std::string_view> MarkText(std::string_view raw, std::string_view tag) {
   const std::size_t first = raw.find_first_not_of(kLineBlanks);
   if (first == std::string_view::npos) return std::nullopt;
   raw.remove_prefix(first);
-  if (!raw.starts_with(kEditInfoMark)) return std::nullopt;
-  raw.remove_prefix(kEditInfoMark.size());
-  raw = raw.substr(0, raw.find_last_not_of(kLineBlanks) + 1);
+  if (!raw.starts_with(tag)) return std::nullopt;
+  raw.remove_prefix(tag.size());
+  return raw.substr(0, raw.find_last_not_of(kLineBlanks) + 1);
+}
+
+// The label's position from the export's comment line, or nothing when `line` is not that line
+// (it is then an ordinary comment).
+std::optional<int> ReadEditInfoMark(std::string_view line) {
+  const std::optional<std::string_view> text = MarkText(line, kEditInfoMark);
+  if (!text) return std::nullopt;
+  const std::string_view raw = *text;
   if (raw == "-1") return -1;
   if (raw.empty() || raw.size() > kMaxMarkDigits || !AllDigits(raw)) return std::nullopt;
   return ParseDigits(raw);
+}
+
+// 64-bit FNV-1a over each label's length (4 bytes) and bytes: any label inserted, deleted,
+// renamed or moved changes it.
+TableRecord RecordOf(const std::vector<CResItem>& items) {
+  TableRecord record;
+  std::uint64_t h = 14695981039346656037ull;
+  const auto mix = [&h](unsigned char byte) {
+    h ^= byte;
+    h *= 1099511628211ull;
+  };
+  for (const CResItem& item : items) {
+    if (item.m_strName == kEditInfoLabel) continue;
+    ++record.count;
+    const auto length = static_cast<std::uint32_t>(item.m_strName.size());
+    for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(length >> shift));
+    for (char c : item.m_strName) mix(static_cast<unsigned char>(c));
+  }
+  record.sum = h;
+  return record;
+}
+
+std::string TableMarkLine(const TableRecord& record) {
+  return std::string(kTableMark) + Format("%d,%016llx", record.count,
+                                          static_cast<unsigned long long>(record.sum));
+}
+
+// The table record from its comment line, or nothing when `line` is not that line (or a damaged
+// one: it is then an ordinary comment, as in an older file).
+std::optional<TableRecord> ReadTableMark(std::string_view line) {
+  const std::optional<std::string_view> text = MarkText(line, kTableMark);
+  if (!text) return std::nullopt;
+  const std::string_view raw = *text;
+  const std::size_t comma = raw.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::string_view count = raw.substr(0, comma);
+  const std::string_view sum = raw.substr(comma + 1);
+  if (count.empty() || count.size() > kMaxMarkDigits || !AllDigits(count) ||
+      sum.size() != kSumDigits)
+    return std::nullopt;
+  TableRecord record;
+  record.count = ParseDigits(count);
+  for (char c : sum) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    record.sum = record.sum << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return record;
 }
 
 int EditInfoPosition(const std::vector<CResItem>& items) {
@@ -216,6 +295,8 @@ std::string CTVLResEditorDoc::ExportTextBytes() const {
   const int label = EditInfoPosition(m_items);
   out += std::string(kEditInfoMark) + (label < 0 ? std::string("-1") : Format("%06d", label));
   out += "\r\n";
+  out += TableMarkLine(RecordOf(m_items));
+  out += "\r\n";
   for (const CResItem& item : m_items) {
     if (item.m_strName == kEditInfoLabel) continue;
     for (int i = 0; i < item.GetValueCount(); ++i) {
@@ -258,6 +339,7 @@ bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
   // Every line is checked before anything changes.
   std::vector<ImportLine> lines;
   std::optional<int> labelThen;
+  bool tableRead = false;
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t lf = rest.find('\n');
@@ -267,6 +349,18 @@ bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
     if (!labelThen) {
       labelThen = ReadEditInfoMark(raw);
       if (labelThen) continue;
+    }
+    if (!tableRead) {
+      // Lines name items by position: they fit only the items the export was made from.
+      if (const std::optional<TableRecord> then = ReadTableMark(raw)) {
+        if (*then != RecordOf(m_items)) {
+          AppMessageBox(Format(LoadResString(IDS_CSF_IMPORT_TABLE_CHANGED), PathForDisplay(path)),
+                        MbIcon::Error);
+          return false;
+        }
+        tableRead = true;
+        continue;
+      }
     }
     ImportLine line;
     bool skip = false;

@@ -59,6 +59,16 @@ bool NamesKnownType(const CTVLResEditorDoc& doc, std::string_view text) {
   return false;
 }
 
+// A step ran off an end: that end's bound becomes the last match (with a deleted one, the item
+// next to its place on the searched side).
+void MoveBoundToEnd(FindState& s, bool forward) {
+  if (forward) {
+    s.last = s.gone ? s.current - 1 : s.current;
+  } else {
+    s.first = s.current;
+  }
+}
+
 }  // namespace
 
 int ItemFinder::FindItem(std::string_view text, bool byName, IItemNamePrompt& prompt,
@@ -108,16 +118,54 @@ int ItemFinder::FindItem(std::string_view text, bool byName, IItemNamePrompt& pr
     if (converted.wide) second = std::move(converted.text);
   }
   state_ = FindState{0, doc->GetItemCount() - 1, 0, 0, std::move(search), std::move(second)};
+  shiftsSeen_ = doc->GetPositionShifts().size();
   return FindNext(true, true, byName);
+}
+
+void ItemFinder::FollowDocument() {
+  const CTVLResEditorDoc* doc = pane_.GetDocument();
+  if (!state_ || !doc) return;
+  const auto& shifts = doc->GetPositionShifts();
+  // A table read again has a history of its own.
+  if (shiftsSeen_ > shifts.size()) shiftsSeen_ = shifts.size();
+  FindState& s = *state_;
+  for (; shiftsSeen_ < shifts.size(); ++shiftsSeen_) {
+    const auto [pos, delta] = shifts[shiftsSeen_];
+    if (delta > 0) {
+      // An item went in before the one at `pos`. The place of a deleted match stays before it, so
+      // that a step forward visits it.
+      if (s.first >= pos) ++s.first;
+      if (s.last >= pos) ++s.last;
+      if (s.gone ? s.current > pos : s.current >= pos) ++s.current;
+      continue;
+    }
+    // The item at `pos` left: the first bound goes to the item after it, the last to the one
+    // before, and a deleted current match leaves its place.
+    if (s.first > pos) --s.first;
+    if (s.last >= pos) --s.last;
+    if (s.current > pos) {
+      --s.current;
+    } else if (s.current == pos && !s.gone) {
+      s.gone = true;
+      s.value = 0;
+    }
+  }
+}
+
+int ItemFinder::ContinueFrom(bool forward) const {
+  const FindState& s = *state_;
+  if (s.gone) return forward ? s.current : s.current - 1;
+  return forward ? s.current + 1 : s.current - 1;
 }
 
 int ItemFinder::FindNext(bool forward, bool first, bool byName) {
   if (!byName) return FindNextContent(forward, first);
   CTVLResEditorDoc* doc = pane_.GetDocument();
   if (!state_ || !doc) return FIND_NONE;
+  FollowDocument();
   FindState& s = *state_;
   const int count = doc->GetItemCount();
-  const int start = first ? s.current : forward ? s.current + 1 : s.current - 1;
+  const int start = first ? s.current : ContinueFrom(forward);
   if (start < 0 || start >= count) return FIND_NONE;
 
   const std::string folded = FoldText(s.text);
@@ -132,14 +180,11 @@ int ItemFinder::FindNext(bool forward, bool first, bool byName) {
     if (first) s.first = p;
     s.current = p;
     s.value = 0;
+    s.gone = false;
     ShowMatch(p);
     return end ? FIND_LAST : FIND_MATCH;
   }
-  if (forward) {
-    s.last = s.current;
-  } else {
-    s.first = s.current;
-  }
+  MoveBoundToEnd(s, forward);
   s.value = 0;
   ShowEnd(folded);
   return FIND_NONE;
@@ -148,9 +193,14 @@ int ItemFinder::FindNext(bool forward, bool first, bool byName) {
 int ItemFinder::FindNextContent(bool forward, bool first) {
   CTVLResEditorDoc* doc = pane_.GetDocument();
   if (!state_ || !doc) return FIND_NONE;
+  FollowDocument();
   FindState& s = *state_;
   const int count = doc->GetItemCount();
-  if (s.current < 0 || s.current >= count) {
+  // After the current match was deleted the step starts at the item that took its place (or the
+  // one before it); with nothing there the search is over, as by name.
+  const int start = s.gone ? ContinueFrom(forward) : s.current;
+  if (s.gone && (start < 0 || start >= count)) return FIND_NONE;
+  if (start < 0 || start >= count) {
     CTVLResEditorDoc::ShowOperationError(kItemOutsideList, "C");
     return FIND_NONE;
   }
@@ -160,14 +210,14 @@ int ItemFinder::FindNextContent(bool forward, bool first) {
   const std::vector<CResItem>& items = doc->GetItems();
   const int step = forward ? 1 : -1;
   const int from = first ? s.value : forward ? s.value + 1 : s.value - 1;
-  for (int p = s.current; p >= 0 && p < count; p += step) {
+  for (int p = start; p >= 0 && p < count; p += step) {
     const CResItem& item = items[static_cast<std::size_t>(p)];
     const int lastValue = item.GetValueCount() - 1;
     // The item of the current match is searched on from the value after (before) the match;
     // every later item whole. An edit in between may have taken values away: the range is kept
     // inside the item.
-    int i = p != s.current ? (forward ? 0 : lastValue)
-                           : (forward ? std::max(from, 0) : std::min(from, lastValue));
+    int i = p != start || s.gone ? (forward ? 0 : lastValue)
+                                 : (forward ? std::max(from, 0) : std::min(from, lastValue));
     for (; i >= 0 && i <= lastValue; i += step) {
       if (!Matches(item.GetValue(i), folded, folded2)) continue;
       const bool end = forward ? p == s.last && i == lastValue : p == s.first && i == 0;
@@ -176,17 +226,14 @@ int ItemFinder::FindNextContent(bool forward, bool first) {
       if (first) s.first = p;
       s.current = p;
       s.value = i;
+      s.gone = false;
       ShowMatch(p);
       return end ? FIND_LAST : FIND_MATCH;
     }
   }
   // The value index stays the last match's, so that a search the other way goes on from the
   // last match instead of finding it again.
-  if (forward) {
-    s.last = s.current;
-  } else {
-    s.first = s.current;
-  }
+  MoveBoundToEnd(s, forward);
   ShowEnd(folded);
   return FIND_NONE;
 }

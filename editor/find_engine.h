@@ -22,8 +22,8 @@ enum FindResult : int {
   FIND_LAST = 2,   // a match after which no further match can lie in the searched direction
 };
 
-// Where a search stands. Positions are positions in the document's item list, as it was when
-// they were written: edits in between shift them.
+// Where a search stands. Positions are positions in the document's item list; they follow the
+// items as others are inserted or deleted before them.
 struct FindState {
   int first = 0;      // first bound: the first match; the last match after a backward search ran
                       // off the start
@@ -34,6 +34,8 @@ struct FindState {
   std::string text;   // the search text
   std::string text2;  // by content: the text with simplified characters made traditional, when it
                       // holds anything but plain ASCII; else empty
+  bool gone = false;  // the current match was deleted: `current` is the place it left, before
+                      // the item now there, so the next step forward starts at that item
   bool operator==(const FindState&) const = default;
 };
 
@@ -63,9 +65,15 @@ class ItemFinder {
   // (two items may bear the same label).
   void ShowMatch(int pos);
   void ShowEnd(const std::string& foldedText) const;
+  // Moves the state's positions over the items inserted and deleted since the last step.
+  void FollowDocument();
+  // Where a continued step starts: after (before) the current match, or at the place of a
+  // deleted one.
+  int ContinueFrom(bool forward) const;
 
   TypeList& pane_;
   std::optional<FindState> state_;
+  std::size_t shiftsSeen_ = 0;  // the document's position shifts the state has followed
 };
 
 // The child frame's side of a search: its kind, and whether find next (32803) and find previous

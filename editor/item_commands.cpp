@@ -6,6 +6,7 @@
 
 #include "csf/resource_doc.h"
 #include "editor/item_edit.h"
+#include "editor/item_name.h"
 #include "editor/paste_content.h"
 #include "editor/res_list.h"
 #include "platform/command.h"
@@ -119,9 +120,23 @@ void ItemCommands::ShowItem(int pos) {
     list_.FillList(type);
 }
 
+bool ItemCommands::LabelTaken(std::string_view full, int self) const {
+  const CTVLResEditorDoc* doc = Doc();
+  if (!doc) return false;
+  if (self >= 0 && self < doc->GetItemCount() &&
+      EqualNoCase(doc->GetItems()[static_cast<std::size_t>(self)].m_strName, full))
+    return false;
+  return doc->FindLabel(full, self) >= 0;
+}
+
 int ItemCommands::InsertNew(CResItem request) {
   CTVLResEditorDoc* doc = Doc();
   if (!doc) return -1;
+  // One label to the games whatever its letter case: never a second one.
+  if (LabelTaken(request.m_strName, -1)) {
+    ShowLabelExists(DecodeForDisplay(request.m_strName));
+    return -1;
+  }
   int pos = -1;
   if (doc->FindTypePosition(request.m_strName, true) < 0) {
     // The name makes a type the table does not have yet: appended, which registers it.
@@ -157,6 +172,10 @@ void ItemCommands::EditItem(int row) {
   form.m_item = *selected;
   form.m_item.m_strName = old.substr(prefixLength);
   form.SetNameContext(*list_.ShownType(), list_.GetKeyDigits(), doc->GetVersion(), KeyTexts());
+  const std::string prefix = old.substr(0, prefixLength);
+  form.labelTaken = [&](const std::string& name) {
+    return LabelTaken(prefix + name, selected->m_nPos);
+  };
   if (!host_.RunItemEdit(form) || !form.IsModified()) return;
 
   CResItem request = form.m_item;
@@ -178,7 +197,11 @@ void ItemCommands::EditItem(int row) {
   if (form.m_bNameChanged) {
     // The selected item's own position: another item may bear the same label.
     pos = selected->m_nPos;
-    newName = old.substr(0, prefixLength) + form.m_item.m_strName;
+    newName = prefix + form.m_item.m_strName;
+    if (LabelTaken(newName, pos)) {
+      ShowLabelExists(DecodeForDisplay(newName));
+      return;
+    }
     request.m_strName = newName;
     request.m_nOp = ITEM_RENAME;
   }
@@ -206,6 +229,7 @@ bool ItemCommands::NewItem(CResItem item) {
   form.m_item = std::move(item);
   form.m_strTitle = LoadResString(IDS_NEW_ITEM_CAPTION);
   form.SetNameContext(*list_.ShownType(), list_.GetKeyDigits(), doc->GetVersion(), KeyTexts());
+  form.labelTaken = [this](const std::string& name) { return LabelTaken(TypePrefix() + name, -1); };
   // The item goes in when OK is pressed, so that a refused one leaves the dialog open.
   int pos = -1;
   bool tried = false;
@@ -271,10 +295,7 @@ void ItemCommands::DeleteSelected() {
 void ItemCommands::CopyToClipboard(int op) {
   CResItem item;
   if (!list_.GetSelectedItem(item)) return;
-  if (list_.ShownType()) {
-    const std::size_t prefixLength = std::min(list_.ShownType()->size(), item.m_strName.size());
-    item.m_strName.erase(0, prefixLength);
-  }
+  // The clipboard keeps the full label: a paste into the item's own type gives it back as it was.
   if (item.GetValueCount() > 0) item.SetValue(RemoveCr(item.GetValue(-1)), -1);
   // The op code turns into the clipboard's copy or cut mark; a label without strings keeps
   // being one.
@@ -297,7 +318,13 @@ void ItemCommands::OnPaste() {
   CResItem item;
   if (!host_.GetClipItem(&item)) return;
   if (!doc || !list_.ShownType()) return;
-  const std::string full = TypePrefix() + item.m_strName;
+  // Into a type of its own prefix (letter case aside) the item goes back under its own name;
+  // into any other it takes the shown type's prefix before its name.
+  const std::string prefix = TypePrefix();
+  const std::size_t ownPrefix = ItemType(item.m_strName).size();
+  const std::string bare = item.m_strName.substr(ownPrefix);
+  const std::string full =
+      EqualNoCase(item.m_strName.substr(0, ownPrefix), prefix) ? item.m_strName : prefix + bare;
   const bool fromCut = item.m_nOp == ITEM_DELETE;
   // Labels that differ only in letter case are one label to the games: such a label is
   // overwritten (or renamed), never added a second time. The label bearing the name exactly is
@@ -311,7 +338,7 @@ void ItemCommands::OnPaste() {
     if (applied) ShowItem(at);
   } else {
     const MbAnswer answer =
-        ShowMessage(Format(LoadResString(IDS_PASTE_OVERWRITE), DecodeForDisplay(item.m_strName)),
+        ShowMessage(Format(LoadResString(IDS_PASTE_OVERWRITE), DecodeForDisplay(bare)),
                     LoadResString(IDS_CAPTION_WARNING), MbIcon::Warning, MbButtons::YesNoCancel);
     if (answer == MbAnswer::Yes) {
       item.m_strName = full;

@@ -106,8 +106,13 @@ class ItemCommands {
   // Shows the item at `pos` in its own type, its row selected.
   void ShowItem(int pos);
   // Puts a new item (full name) into the table: inserted after the last item of its type, or
-  // appended under a new type when the table has none. Its position, or -1 when refused.
+  // appended under a new type when the table has none. Its position, or -1 when refused (a label
+  // the table holds in any letter case: 61288).
   int InsertNew(CResItem request);
+  // Whether the table holds the label `full`, in any letter case and whatever its type, on an
+  // item other than the one at `self` (-1 for a new item). The item's own label in other letter
+  // case is no other label, even where a namesake exists.
+  bool LabelTaken(std::string_view full, int self) const;
   std::vector<std::string> KeyTexts() const;
 
   ResList& list_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/item_name.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -187,17 +188,18 @@ bool ItemEditForm::OnOK() {
   }
   const std::string shownName = DecodeForDisplay(m_item.m_strName);
   // A change of letter case alone is not a new name.
-  if (!EqualNoCase(name, shownName)) {
-    const std::string folded = FoldCase(name);
-    if (std::find(m_names.begin(), m_names.end(), folded) != m_names.end()) {
-      ShowMessage(Format(LoadResString(IDS_ITEM_NAME_EXISTS), name),
-                  LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
-      if (ctl_) {
-        ctl_->SetNameText(shownName);
-        ctl_->FocusNameSelectAll();
-      }
-      return false;
+  const bool changed = !EqualNoCase(name, shownName);
+  const bool typeHolds =
+      changed && std::find(m_names.begin(), m_names.end(), FoldCase(name)) != m_names.end();
+  if (typeHolds || (labelTaken && labelTaken(name))) {
+    ShowLabelExists(name);
+    if (ctl_) {
+      ctl_->SetNameText(shownName);
+      ctl_->FocusNameSelectAll();
     }
+    return false;
+  }
+  if (changed) {
     m_item.m_strName = name;
     m_bNameChanged = 1;
   }

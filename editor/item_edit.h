@@ -89,11 +89,17 @@ class ItemEditForm {
   void OnMoveDown() { MoveValue(true); }
   void OnMoveUp() { MoveValue(false); }
   // OK: true when the dialog closes with IDOK; false when it stays open after a message (an
-  // empty name, 61217; a name that the type already holds, 61288) or when onAccept refused.
+  // empty name, 61217; a name that the type or the table already holds, 61288) or when onAccept
+  // refused.
   bool OnOK();
   // Run by OK once the name passed its checks: the caller applies the item there. False keeps the
   // dialog open with what was typed (the one refusing has said why).
   std::function<bool()> onAccept;
+  // The table's own test of the name at OK (trimmed, without the type prefix), run whether the
+  // name changed or not (a new item may keep its default name): true when the table already holds
+  // the label it makes, in any letter case and whatever its type. It is refused then as a name
+  // of the shown type is.
+  std::function<bool(const std::string& name)> labelTaken;
 
   // The name changed, or any value changed.
   bool IsModified() const { return m_bNameChanged != 0 || AnyValueModified(); }

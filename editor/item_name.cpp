@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/text.h"
@@ -66,6 +67,11 @@ bool ItemNameForm::OnOK(const std::string& itemName, const std::string& typeName
   const unsigned text = GetMode() == Mode::NewType ? IDS_NEWTYPE_NAME_EMPTY : IDS_FIND_NAME_EMPTY;
   ShowMessage(LoadResString(text), LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
   return false;
+}
+
+void ShowLabelExists(const std::string& name) {
+  ShowMessage(Format(LoadResString(IDS_ITEM_NAME_EXISTS), name), LoadResString(IDS_CAPTION_ERROR),
+              MbIcon::Error);
 }
 
 }  // namespace tvl

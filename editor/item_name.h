@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tvl {
@@ -53,5 +54,8 @@ class ItemNameForm {
 
 // Leading and trailing white space (space, tab, LF, VT, FF, CR) removed.
 std::string TrimBlanks(std::string_view text);
+
+// Message 61288 (caption 61220, error icon): `name` (UTF-8) is a label the table already holds.
+void ShowLabelExists(const std::string& name);
 
 }  // namespace tvl

@@ -95,6 +95,8 @@ CTVLResEditorView::CTVLResEditorView(QWidget* parent) : QTableView(parent) {
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the next control; it never moves the selection.
+  setTabKeyNavigation(false);
   setSortingEnabled(false);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

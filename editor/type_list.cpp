@@ -161,12 +161,9 @@ void TypeList::NewType(IItemNamePrompt& prompt) {
   const std::string label = other ? name : typeText + ":" + name;
   // A name that brings its own separator may put the label into a type the table has, whatever
   // type text was typed: a label that type already holds (letter case aside) is not added twice.
-  for (const CResItem& item : doc_->GetItems()) {
-    if (EqualNoCase(item.m_strName, label)) {
-      ShowMessage(Format(LoadResString(IDS_ITEM_NAME_EXISTS), DecodeForDisplay(label)),
-                  LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
-      return;
-    }
+  if (doc_->FindLabel(label) >= 0) {
+    ShowLabelExists(DecodeForDisplay(label));
+    return;
   }
 
   CResItem item;

@@ -67,6 +67,27 @@ class QtFontToolbar : public IFontToolbar {
   QtToolbarEdit value_;
 };
 
+// Whether a widget lies inside a document window.
+bool InDocumentWindow(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (w->windowType() == Qt::SubWindow) return true;
+  return false;
+}
+
+// The control Tab (next) or Shift+Tab reaches from `from` among the controls of its window that
+// stand outside every document window; none when there is none.
+QWidget* NextControlOutsideDocuments(QWidget* from, bool next) {
+  for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain();
+       w && w != from; w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    QWidget* target = w;
+    while (target->focusProxy()) target = target->focusProxy();
+    if (w->window() != from->window() || InDocumentWindow(w) || InDocumentWindow(target)) continue;
+    if ((target->focusPolicy() & Qt::TabFocus) && target->isVisible() && target->isEnabled())
+      return target;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // The rows as the list asks for them.
@@ -126,6 +147,8 @@ CTVLResGNRLView::CTVLResGNRLView(QWidget* parent) : QWidget(parent) {
   m_wndList->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_wndList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the next control; it never moves the selection.
+  m_wndList->setTabKeyNavigation(false);
   m_wndList->setShowGrid(true);
   m_wndList->setWordWrap(false);
   m_wndList->setSortingEnabled(false);
@@ -186,6 +209,16 @@ void CTVLResGNRLView::OnInitialUpdate() {
   const std::string& profile = AppProfile().GetPath();
   m_logic.LoadDescriptions(profile.empty() ? ProfilePath() : profile);
   m_logic.FillList();
+}
+
+bool CTVLResGNRLView::focusNextPrevChild(bool next) {
+  if (m_wndList->hasFocus()) {
+    if (QWidget* w = NextControlOutsideDocuments(m_wndList, next)) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return QWidget::focusNextPrevChild(next);
 }
 
 void CTVLResGNRLView::resizeEvent(QResizeEvent* event) {

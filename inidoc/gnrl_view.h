@@ -48,6 +48,8 @@ class CTVLResGNRLView : public QWidget, public View, private IGnrlViewHost {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Tab in the list: the frame holds no other control, so the focus goes on to the main window's.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // IGnrlViewHost

@@ -594,6 +594,33 @@ TEST_F(Shell, OutputPaneRefusesTypingAndCopies) {
   EXPECT_EQ(edit->toPlainText(), "");
 }
 
+TEST_F(Shell, OutputPaneCopiesTheCharactersAsTheyAre) {
+  COutputBar* out = main->OutputBar();
+  // No-break spaces, a line separator and a tab inside the value; a line break between lines.
+  const std::string value = "a\u00A0b\u2028c\td\r\n\u00A0second\u00A0";
+  const QString copied = QString::fromStdString("a\u00A0b\u2028c\td\n\u00A0second\u00A0");
+  main->SetOutputText(value);
+  COutputEdit* edit = out->Edit();
+  QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 5000));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End,
+                  Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(out->HasSelection());
+  QApplication::clipboard()->clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), copied);
+  // Part of a line, and the whole text through Copy all.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+  out->Copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString("a\u00A0b"));
+  QApplication::clipboard()->clear();
+  out->CopyAll();
+  EXPECT_EQ(QApplication::clipboard()->text(), copied);
+}
+
 TEST_F(Shell, PaneContextMenuActsOnItsOwnPane) {
   main->SetOutputText("output text");
   main->InfoBar()->SetText("info text");

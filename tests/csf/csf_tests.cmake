@@ -4,4 +4,5 @@ tvl_core_test(csf_tests
     tests/csf/csf_file_test.cpp
     tests/csf/resource_doc_test.cpp
     tests/csf/text_transfer_test.cpp
+    tests/csf/text_import_table_test.cpp
   MODULES csf)

@@ -35,6 +35,39 @@ inline tvl::Bytes CsfOf(const std::vector<Label>& labels) {
   return b.Build();
 }
 
+// An edit request made from the document's item at `pos`.
+inline tvl::CResItem Request(const tvl::CTVLResEditorDoc& doc, int pos, int op) {
+  tvl::CResItem r = doc.GetItems()[static_cast<std::size_t>(pos)];
+  r.m_nOp = op;
+  return r;
+}
+
+// A new item of one value.
+inline tvl::CResItem NewItem(std::string name, std::string value, int op, int pos = 0) {
+  tvl::CResItem r;
+  r.m_strName = std::move(name);
+  r.AppendValue(std::move(value));
+  r.m_nOp = op;
+  r.m_nPos = pos;
+  return r;
+}
+
+// The lines of a text export, each with its CR LF, and the text made of lines.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    out.push_back(text.substr(at, end + 2 - at));
+    at = end + 2;
+  }
+  return out;
+}
+inline std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l;
+  return out;
+}
+
 inline std::vector<std::string> Names(const tvl::CTVLResEditorDoc& doc) {
   std::vector<std::string> names;
   for (const auto& item : doc.GetItems()) names.push_back(item.m_strName);

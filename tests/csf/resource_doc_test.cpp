@@ -13,23 +13,11 @@ namespace {
 
 using tvltest::DocTest;
 using tvltest::Names;
+using tvltest::NewItem;
+using tvltest::Request;
 using tvltest::Types;
 using tvltest::TypesFromItems;
 
-CResItem Request(const CTVLResEditorDoc& doc, int pos, int op) {
-  CResItem r = doc.GetItems()[pos];
-  r.m_nOp = op;
-  return r;
-}
-
-CResItem NewItem(std::string name, std::string value, int op, int pos = 0) {
-  CResItem r;
-  r.m_strName = std::move(name);
-  r.AppendValue(std::move(value));
-  r.m_nOp = op;
-  r.m_nPos = pos;
-  return r;
-}
 
 // Edit information at 0, then A:1 A:2 B_3 C (no separator) A:5.
 const std::vector<tvltest::Label> kTable = {

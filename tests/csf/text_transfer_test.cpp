@@ -12,6 +12,8 @@ namespace tvl {
 namespace {
 
 using tvltest::DocTest;
+using tvltest::Join;
+using tvltest::Lines;
 using tvltest::ToBytes;
 
 const std::string kHeader =
@@ -36,7 +38,9 @@ const std::vector<tvltest::Label> kTable = {
 TEST_F(DocTest, ExportWritesOneLinePerValue) {
   Load(kTable, 1);
   const std::string text = doc.ExportTextBytes();
-  EXPECT_EQ(text, kHeader + Mark(1) +
+  // Then the table the export is made from: its items but the label, and a sum of their labels.
+  const std::string table = ";TVLRes_Table=3,198010d6a21b7c0c\r\n";
+  EXPECT_EQ(text, kHeader + Mark(1) + table +
                       "0000000000a[TVL_RES]b\r\n"
                       "0000000001x[TVL_RES]y\r\n"
                       "0000000002p[TVL_RES]q\r\n"
@@ -48,7 +52,8 @@ TEST_F(DocTest, ExportWritesOneLinePerValue) {
   CResItem label = doc.GetItems()[1];
   label.m_nOp = ITEM_DELETE;
   ASSERT_EQ(doc.ApplyItemOp(label), 0);
-  EXPECT_TRUE(doc.ExportTextBytes().starts_with(kHeader + ";TVLRes_EditInfo=-1\r\n0000000000"));
+  EXPECT_TRUE(doc.ExportTextBytes().starts_with(kHeader + ";TVLRes_EditInfo=-1\r\n" + table +
+                                                "0000000000"));
 }
 
 TEST_F(DocTest, ExportThenImportBringsTheValuesBack) {
@@ -97,21 +102,6 @@ class AcrossSessions : public tvltest::DocTest {
                                              {"D:four", {"4"}},
                                              {"D:five", {"5a", "5b"}}};
 
-  // The export's lines: the header, the label's line, then one line per value.
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find("\r\n", at);
-      out.push_back(text.substr(at, end + 2 - at));
-      at = end + 2;
-    }
-    return out;
-  }
-  static std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l;
-    return out;
-  }
   // The line of the value that reads `value`.
   static std::size_t LineOf(const std::vector<std::string>& lines, const std::string& value) {
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -180,9 +170,9 @@ TEST_F(AcrossSessions, EveryLineFindsItsLabel) {
 }
 
 TEST_F(AcrossSessions, AnOlderFileIsPlacedOnlyWhenItNamesTheWholeTable) {
-  // Files of an older program have no label line.
+  // Files of an older program have neither the label line nor the table line.
   auto older = [](std::vector<std::string> lines) {
-    lines.erase(lines.begin() + 5);
+    lines.erase(lines.begin() + 5, lines.begin() + 7);
     return lines;
   };
   Values edited = unchanged;

@@ -389,21 +389,21 @@ TEST_F(FindTest, ByContentChineseTextAlsoFindsItsTraditionalForm) {
   EXPECT_EQ(finder.State()->text2, "");
 }
 
-TEST_F(FindTest, ByContentPositionOutsideTheListAfterEditsIsAnOperationError) {
+TEST_F(FindTest, ADeletedLastMatchLeavesTheSearchAtItsPlace) {
   Load({Item("A:a", {"x"}), Item("A:b", {"y"}), Item("B:c", {"target"})});
   ASSERT_EQ(Start("target", false), FIND_LAST);
   CResItem del = doc.GetItems()[2];
   del.m_nOp = ITEM_DELETE_TYPE;
   ASSERT_GE(doc.ApplyItemOp(del), 0);
   boxes.shown.clear();
+  // Nothing lies after its place; before it the search runs off the start.
+  EXPECT_EQ(finder.FindNext(true, false, false), FIND_NONE);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(finder.State(), (FindState{2, 1, 2, 0, "target", "", true}));
   EXPECT_EQ(finder.FindNext(false, false, false), FIND_NONE);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0], (MessageBoxRequest{"当前操作失败！错误代码：[C0021] 。",
-                                               LoadResString(IDS_APP_NAME), MbIcon::Error}));
-  // By name a step from there that starts outside the list only ends the search.
-  boxes.shown.clear();
-  EXPECT_EQ(finder.FindNext(true, false, true), FIND_NONE);
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(boxes.shown[0].text, EndMessage("target"));
+  EXPECT_EQ(finder.State()->first, 2);
 }
 
 TEST_F(FindTest, ByContentSearchesEveryValueOfEveryItemWhateverItsType) {

@@ -306,18 +306,18 @@ TEST_F(ItemCommandsTest, CutTakesTheLastSelectedRowAndDeletesAll) {
   Select({"GUI:Foo", "GUI:Bar"});
   commands.OnCut();
   ASSERT_TRUE(host.clip);
-  EXPECT_EQ(host.clip->m_strName, "Bar");
+  EXPECT_EQ(host.clip->m_strName, "GUI:Bar");
   EXPECT_EQ(host.clip->m_nOp, ITEM_DELETE);
   EXPECT_EQ(Find("GUI:Foo"), nullptr);
   EXPECT_EQ(Find("GUI:Bar"), nullptr);
 }
 
-TEST_F(ItemCommandsTest, CopyPutsTheNameWithoutPrefixOnTheClipboard) {
+TEST_F(ItemCommandsTest, CopyPutsTheFullNameOnTheClipboard) {
   Show("GUI:");
   Select({"GUI:Bar"});
   commands.OnCopy();
   ASSERT_TRUE(host.clip);
-  EXPECT_EQ(host.clip->m_strName, "Bar");
+  EXPECT_EQ(host.clip->m_strName, "GUI:Bar");
   EXPECT_EQ(host.clip->m_nOp, ITEM_COPY);
   EXPECT_EQ(host.clip->m_aValues, (std::vector<std::string>{"l1\nl2", "second"}));
   EXPECT_EQ(host.clip->m_aExtras, (std::vector<std::string>{"e0", "e1"}));

@@ -155,7 +155,7 @@ TEST_F(SameLabelCommands, PasteYesOverwritesTheLabelBearingTheNameExactly) {
 
 TEST_F(SameLabelCommands, APasteThatMakesANewTypeAppendsItAndShowsItThere) {
   ShowAt(kLower);  // the type txt_
-  host.clip = Item("GUI:Players:", {"players"});
+  host.clip = Item("NAME:GUI:Players:", {"players"});
   host.clip->m_nOp = ITEM_DELETE;  // cut
   commands.OnPaste();
   EXPECT_TRUE(boxes.shown.empty()) << "no refusal";
@@ -188,7 +188,7 @@ TEST_F(SameLabelCommands, ANewItemWhoseNameMakesANewTypeIsAppendedUnderIt) {
 TEST_F(SameLabelCommands, ANewItemAfterNoKeepsTheCutItemUntilItIsInTheTable) {
   ShowAt(kOK);
   commands.OnCut();  // GUI:OK leaves; GUI:Ok stays, so the paste asks
-  ASSERT_EQ(host.clip->m_strName, "OK");
+  ASSERT_EQ(host.clip->m_strName, "GUI:OK");
   const int count = doc.GetItemCount();
   boxes.script = {MbAnswer::No, MbAnswer::No};
   host.editScripts = {[](ItemEditForm&, FakeEditControls&) { return false; }};

@@ -4,6 +4,7 @@ tvl_core_test(items_tests
     tests/editor/items_edit_test.cpp
     tests/editor/items_paste_content_test.cpp
     tests/editor/items_same_label_test.cpp
+    tests/editor/items_unique_label_test.cpp
   MODULES items)
 target_link_libraries(items_tests PRIVATE tvl_conversion_tools)
 tvl_ui_test(items_ui_tests

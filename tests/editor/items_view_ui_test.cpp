@@ -165,5 +165,35 @@ TEST_F(ItemsViewTest, WithSortingOnTheLastSelectedRowIsTheLowestOnScreen) {
   EXPECT_EQ(host.output.back(), "b");
 }
 
+TEST_F(ItemsViewTest, TabLeavesTheListAndNeverMovesTheSelection) {
+  for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+    SCOPED_TRACE(modifiers == Qt::NoModifier ? "Tab" : "Shift+Tab");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(1, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }, 5000));
+    ASSERT_EQ(view->List().GetSelectedRows(), std::vector<int>{1});
+    const std::size_t shown = host.output.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != view; }, 5000))
+        << "the focus goes to another control";
+    EXPECT_EQ(view->List().GetSelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(view->selectionModel()->currentIndex().row(), 1);
+    EXPECT_EQ(host.output.size(), shown) << "no other value shown";
+  }
+  // The arrows and the page keys still move the selection.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(0, 0)).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }, 5000));
+  const struct {
+    Qt::Key key;
+    int row;
+  } keys[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+              {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, 2}};
+  for (const auto& k : keys) {
+    QTest::keyClick(QApplication::focusWidget(), k.key);
+    EXPECT_EQ(view->List().GetSelectedRows(), std::vector<int>{k.row}) << k.key;
+  }
+}
+
 }  // namespace
 }  // namespace tvl

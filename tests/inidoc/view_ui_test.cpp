@@ -494,6 +494,30 @@ TEST_F(ViewsTest, SavedIniFileHoldsTheChange) {
             std::string::npos);
 }
 
+TEST_F(ViewsTest, TabLeavesTheListAndNeverMovesTheSelection) {
+  CTVLResGNRLView* v = OpenIni();
+  ASSERT_NE(v, nullptr);
+  QTableView* list = v->List();
+  for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+    SCOPED_TRACE(modifiers == Qt::NoModifier ? "Tab" : "Shift+Tab");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCenter(v, 0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }, 5000));
+    ASSERT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    // The frame holds no other control: the focus goes on to one of the main window's.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != list; }, 5000));
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(v->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+    EXPECT_FALSE(list->selectionModel()->isRowSelected(1, {}));
+  }
+  // An arrow still moves it.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCenter(v, 0, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }, 5000));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_TRUE(list->selectionModel()->isRowSelected(1, {}));
+}
+
 // ---- The text view -----------------------------------------------------------------------------
 
 TEST_F(ViewsTest, TextFileOpensInItsFrameAndSavesWhatIsTyped) {
