@@ -43,6 +43,7 @@
 #include "platform/app_paths.h"
 #include "platform/command_bars.h"
 #include "platform/format.h"
+#include "platform/image_painter.h"
 #include "platform/look_style.h"
 #include "platform/message_box.h"
 #include "platform/message_box_widget.h"
@@ -825,6 +826,25 @@ TEST_F(Shell, ProgramInformationDialog) {
   dlg.close();
   EXPECT_EQ(result, 1);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(Shell, ProgramInformationBelongsToTheMainWindow) {
+  // Help > 程序信息: modal, owned by the main window (so the window manager keeps it in front
+  // of it), with the program's icon; OK ends it.
+  const QImage programIcon = ImageIcon(IDI_MAINFRAME).pixmap(16).toImage();
+  ASSERT_FALSE(programIcon.isNull());
+  const bool ran = tvltest::WithModalDialog<CProgramInfoDlg>(
+      [this] { ASSERT_TRUE(main->Commands().Execute(ID_PROGRAM_INFO)); },
+      [&](CProgramInfoDlg* dlg) {
+        EXPECT_EQ(dlg->parentWidget(), main);
+        EXPECT_TRUE(dlg->isModal());
+        ASSERT_NE(dlg->windowHandle(), nullptr);
+        EXPECT_EQ(dlg->windowHandle()->transientParent(), main->windowHandle());
+        EXPECT_EQ(dlg->windowIcon().pixmap(16).toImage(), programIcon);
+        dlg->ControlAs<QAbstractButton>(IDOK)->click();
+        EXPECT_FALSE(dlg->isVisible());
+      });
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(Shell, WindowPlacementSavedAndRestored) {

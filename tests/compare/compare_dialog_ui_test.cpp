@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "compare/compare_dialog.h"
 #include "compare/compare_engine.h"
@@ -207,23 +208,24 @@ TEST_F(CompareDialog, ComparesOpeningBothTablesAndCloses) {
 TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {
   const CommandChain chain = main->StandardChain();
   EXPECT_TRUE(QueryCommand(chain, ID_COMPARE).enabled);
-  // The dialog comes up modal; the user presses Cancel.
+  // The dialog comes up modal and owned by the main window, so that the window manager keeps it
+  // in front of it while a comparison opens its tables, with the program's icon; the user
+  // presses Cancel.
+  const QImage programIcon = main->windowIcon().pixmap(16).toImage();
+  ASSERT_FALSE(programIcon.isNull());
   std::string title;
-  QTimer::singleShot(0, [&] {
-    if (auto* dlg = qobject_cast<CCompareDlg*>(QApplication::activeModalWidget())) {
-      title = dlg->windowTitle().toStdString();
-      dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
-    }
-  });
-  // Should the dialog not come up modal, nothing is left waiting.
-  QTimer guard;
-  guard.setInterval(2000);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) w->close();
-  });
-  guard.start();
-  EXPECT_TRUE(RouteCommand(chain, ID_COMPARE));
-  guard.stop();
+  const bool ran = tvltest::WithModalDialog<CCompareDlg>(
+      [&] { EXPECT_TRUE(RouteCommand(chain, ID_COMPARE)); },
+      [&](CCompareDlg* dlg) {
+        title = dlg->windowTitle().toStdString();
+        EXPECT_EQ(dlg->parentWidget(), main);
+        EXPECT_TRUE(dlg->isModal());
+        ASSERT_NE(dlg->windowHandle(), nullptr);
+        EXPECT_EQ(dlg->windowHandle()->transientParent(), main->windowHandle());
+        EXPECT_EQ(dlg->windowIcon().pixmap(16).toImage(), programIcon);
+        dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
+      });
+  EXPECT_TRUE(ran);
   EXPECT_EQ(title, "文件比较");
 }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace tvltest {
 
@@ -25,6 +26,33 @@ inline QWidget* ClickForFocus(QWidget* widget, QPoint pos = QPoint(-1, -1)) {
   (void)QTest::qWaitForWindowActive(window);
   QTest::mouseClick(widget, Qt::LeftButton, {}, pos.x() < 0 ? widget->rect().center() : pos);
   return QApplication::focusWidget();
+}
+
+// Runs `start`, which brings up a modal dialog and returns when the dialog has ended. As soon as
+// a modal dialog of type T is up, `script` gets it; the dialog is closed afterwards if the script
+// left it open (a failed check returns early), and a guard closes any other modal window that
+// would keep `start` waiting. True when the script ran.
+template <class T, class Start, class Script>
+bool WithModalDialog(Start start, Script script) {
+  bool ran = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll.stop();
+    ran = true;
+    script(dialog);
+    if (QApplication::activeModalWidget() == dialog) dialog->close();
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  poll.start(0);
+  guard.start(30000);
+  start();
+  return ran;
 }
 
 }  // namespace tvltest
