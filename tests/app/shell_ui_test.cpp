@@ -831,16 +831,11 @@ TEST_F(Shell, ProgramInformationDialog) {
 TEST_F(Shell, ProgramInformationBelongsToTheMainWindow) {
   // Help > 程序信息: modal, owned by the main window (so the window manager keeps it in front
   // of it), with the program's icon; OK ends it.
-  const QImage programIcon = ImageIcon(IDI_MAINFRAME).pixmap(16).toImage();
-  ASSERT_FALSE(programIcon.isNull());
+  EXPECT_EQ(main->windowIcon().pixmap(16).toImage(), ImageIcon(IDI_MAINFRAME).pixmap(16).toImage());
   const bool ran = tvltest::WithModalDialog<CProgramInfoDlg>(
       [this] { ASSERT_TRUE(main->Commands().Execute(ID_PROGRAM_INFO)); },
       [&](CProgramInfoDlg* dlg) {
-        EXPECT_EQ(dlg->parentWidget(), main);
-        EXPECT_TRUE(dlg->isModal());
-        ASSERT_NE(dlg->windowHandle(), nullptr);
-        EXPECT_EQ(dlg->windowHandle()->transientParent(), main->windowHandle());
-        EXPECT_EQ(dlg->windowIcon().pixmap(16).toImage(), programIcon);
+        EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
         dlg->ControlAs<QAbstractButton>(IDOK)->click();
         EXPECT_FALSE(dlg->isVisible());
       });

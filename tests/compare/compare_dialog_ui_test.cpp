@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QWindow>
 
 #include "compare/compare_dialog.h"
 #include "compare/compare_engine.h"
@@ -211,18 +210,12 @@ TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {
   // The dialog comes up modal and owned by the main window, so that the window manager keeps it
   // in front of it while a comparison opens its tables, with the program's icon; the user
   // presses Cancel.
-  const QImage programIcon = main->windowIcon().pixmap(16).toImage();
-  ASSERT_FALSE(programIcon.isNull());
   std::string title;
   const bool ran = tvltest::WithModalDialog<CCompareDlg>(
       [&] { EXPECT_TRUE(RouteCommand(chain, ID_COMPARE)); },
       [&](CCompareDlg* dlg) {
         title = dlg->windowTitle().toStdString();
-        EXPECT_EQ(dlg->parentWidget(), main);
-        EXPECT_TRUE(dlg->isModal());
-        ASSERT_NE(dlg->windowHandle(), nullptr);
-        EXPECT_EQ(dlg->windowHandle()->transientParent(), main->windowHandle());
-        EXPECT_EQ(dlg->windowIcon().pixmap(16).toImage(), programIcon);
+        EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
         dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
       });
   EXPECT_TRUE(ran);

@@ -1,9 +1,12 @@
 // The QApplication of a widget test program, made once (tests run offscreen).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace tvltest {
 
@@ -53,6 +56,19 @@ bool WithModalDialog(Start start, Script script) {
   guard.start(30000);
   start();
   return ran;
+}
+
+// A dialog owned by `owner`'s window: its parent, modal, the window system's transient for it (so
+// the window manager keeps it in front), with the owner's icon.
+inline ::testing::AssertionResult OwnedModalDialog(QWidget* dialog, QWidget* owner) {
+  if (dialog->parentWidget() != owner) return ::testing::AssertionFailure() << "another parent";
+  if (!dialog->isModal()) return ::testing::AssertionFailure() << "not modal";
+  if (!dialog->windowHandle() || dialog->windowHandle()->transientParent() != owner->windowHandle())
+    return ::testing::AssertionFailure() << "not transient for its owner";
+  const QImage icon = owner->windowIcon().pixmap(16).toImage();
+  if (icon.isNull() || dialog->windowIcon().pixmap(16).toImage() != icon)
+    return ::testing::AssertionFailure() << "another icon";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tvltest
