@@ -72,6 +72,11 @@ using namespace tvl;
 
 namespace {
 
+// A language INI file of two font settings.
+const char kHeaderTemplate[] =
+    "HeaderTemplate Title\r\n  Font = \"Arial\"\r\n  Point = 18\r\n  Bold = No\r\nEnd\r\n"
+    "HeaderTemplate Button\r\n  Font = \"Arial\"\r\n  Point = 8\r\n  Bold = Yes\r\nEnd\r\n";
+
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -352,6 +357,54 @@ TEST_F(Shell, DocumentWindowsStayMaximisedUntilTheUserArrangesThem) {
   EXPECT_TRUE(fb->SubWindow()->isMaximized());
 }
 
+TEST_F(Shell, CascadeAndTileGiveEveryWindowAUsableSize) {
+  tvltest::WriteText(dir.File("notes.txt"), "some text");
+  tvltest::WriteText(dir.File("HeaderTemplate.ini"), kHeaderTemplate);
+  for (const std::string& file :
+       {WriteCsf("a.csf"), WriteCsf("b.csf"), dir.File("notes.txt"), dir.File("HeaderTemplate.ini")})
+    ASSERT_NE(app->OpenDocumentFile(file), nullptr) << file;
+  main->showNormal();
+  main->resize(1600, 1000);
+  QApplication::processEvents();
+  const QRect area = main->MdiArea()->viewport()->rect();
+  ASSERT_GT(area.height(), 600);
+  ChildFrame* active = main->MDIGetActive();
+  const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
+  ASSERT_EQ(subs.size(), 4);
+  const int n = static_cast<int>(subs.size());
+  // Cascaded, each window covers two thirds of the area each way at least; tiled, none overlaps
+  // another and each has its share of the area.
+  for (const unsigned command : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}) {
+    ASSERT_TRUE(main->Commands().Execute(command));
+    QApplication::processEvents();
+    for (QMdiSubWindow* s : subs) {
+      const std::string what = std::to_string(command) + " " + s->windowTitle().toStdString();
+      EXPECT_FALSE(s->isMaximized()) << what;
+      EXPECT_TRUE(area.contains(s->geometry())) << what;
+      EXPECT_GE(s->width(), s->minimumSizeHint().width()) << what;
+      EXPECT_GE(s->height(), s->minimumSizeHint().height()) << what;
+      if (command == ID_WINDOW_CASCADE) {
+        EXPECT_GE(s->width(), area.width() * 2 / 3) << what;
+        EXPECT_GE(s->height(), area.height() * 2 / 3) << what;
+      } else {
+        EXPECT_GE(s->width() * s->height(), area.width() * area.height() / n - area.width()) << what;
+        for (QMdiSubWindow* other : subs)
+          EXPECT_TRUE(other == s || !other->geometry().intersects(s->geometry())) << what;
+      }
+      // Its view shows rows of its content below the title bar.
+      QWidget* view = qobject_cast<ChildFrame*>(s->widget())->GetActiveView()->GetWidget();
+      EXPECT_GE(view->height(), 100) << what;
+      EXPECT_GE(view->width(), 200) << what;
+    }
+    EXPECT_EQ(main->MDIGetActive(), active);
+  }
+  // Cascaded, the windows step down from the top left, the active one in front and last.
+  ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_CASCADE));
+  const QList<QMdiSubWindow*> stack = main->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+  EXPECT_EQ(stack.back(), active->SubWindow());
+  for (int i = 1; i < n; ++i) EXPECT_GT(stack[i]->y(), stack[i - 1]->y());
+}
+
 TEST_F(Shell, CtrlF4ClosesTheActiveDocumentWindowAskingToSave) {
   Document* table = app->OpenDocumentFile(WriteCsf("a.csf"));
   tvltest::WriteText(dir.File("notes.txt"), "text");
@@ -389,10 +442,6 @@ TEST_F(Shell, CtrlF4ClosesTheActiveDocumentWindowAskingToSave) {
 }
 
 namespace {
-
-const char kHeaderTemplate[] =
-    "HeaderTemplate Title\r\n  Font = \"Arial\"\r\n  Point = 18\r\n  Bold = No\r\nEnd\r\n"
-    "HeaderTemplate Button\r\n  Font = \"Arial\"\r\n  Point = 8\r\n  Bold = Yes\r\nEnd\r\n";
 
 // The keys that the entries of a menu show after their tab, with their commands.
 void CollectMenuKeys(const std::vector<MenuItem>& items,
