@@ -263,6 +263,42 @@ TEST_F(Shell, CommandsWithoutTheirPartAreDisabled) {
   EXPECT_FALSE(cm.Query(ID_FILE_BAR).checked);
 }
 
+TEST_F(Shell, ASwitchedOnToolbarButtonIsPlainToSee) {
+  // A switch of the toolbars (繁, 名, and B for an INI file): on and off differ at a glance, not
+  // by a faint frame.
+  main->resize(1600, 1000);
+  QApplication::processEvents();
+  for (const auto& [bar, id] : {std::pair{IDR_EDIT_TOOLBAR, ID_AUTO_TRADITIONAL},
+                                std::pair{IDR_EDIT_TOOLBAR, ID_FIND_BY_NAME}}) {
+    QToolBar* toolbar = main->ToolBar(bar);
+    QToolButton* button = nullptr;
+    for (QAction* a : toolbar->actions())
+      if (CommandManager::CommandOf(a) == id) button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isVisible()) << id;
+    main->OnIdle();
+    ASSERT_TRUE(button->isChecked()) << id;  // both options start on
+    const QImage on = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(main->Commands().Execute(id));
+    main->OnIdle();
+    ASSERT_FALSE(button->isChecked()) << id;
+    const QImage off = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(on.size(), off.size());
+    // Pixels whose colour changes clearly (by more than a quarter of the range over R, G, B).
+    int changed = 0;
+    for (int y = 0; y < on.height(); ++y) {
+      for (int x = 0; x < on.width(); ++x) {
+        const QRgb a = on.pixel(x, y), b = off.pixel(x, y);
+        const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                      std::abs(qBlue(a) - qBlue(b));
+        if (d > 3 * 64) ++changed;
+      }
+    }
+    EXPECT_GT(changed, on.width() * on.height() / 4)
+        << id << ": " << changed << " of " << on.width() << "x" << on.height();
+  }
+}
+
 TEST_F(Shell, EveryKindOfFileGoesToItsTemplate) {
   const std::string csf = WriteCsf("table.csf");
   tvltest::WriteText(dir.File("readme.TXT"), "text");
