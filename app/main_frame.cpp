@@ -166,12 +166,14 @@ void CMainFrame::RegisterCommands() {
        if (auto* f = dynamic_cast<IStringTableFrame*>(MDIGetActive())) f->NewType();
      },
      [this](CommandUi& ui) { ui.enabled = m_services.IsNewTypeEnabled(); });
-  On(ID_PROGRAM_INFO, [] {
-    CProgramInfoDlg dlg(nullptr);
+  // Both dialogs belong to the main window, as a dialog without a parent does on Windows: they
+  // stay in front of it (also while a comparison opens its tables) and carry its icon.
+  On(ID_PROGRAM_INFO, [this] {
+    CProgramInfoDlg dlg(this);
     dlg.DoModal();
   });
   On(ID_COMPARE, [this] {
-    CCompareDlg dlg(nullptr);
+    CCompareDlg dlg(this);
     dlg.SetMDIClient(this);
     dlg.DoModal();
   });

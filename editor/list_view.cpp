@@ -93,7 +93,8 @@ CTVLResEditorView::CTVLResEditorView(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setShowGrid(true);
   setWordWrap(false);
-  setTextElideMode(Qt::ElideNone);
+  // A label or value wider than its column ends in "…", so a cut text never passes for a whole one.
+  setTextElideMode(Qt::ElideRight);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Tab leaves the list for the next control; it never moves the selection.
   setTabKeyNavigation(false);

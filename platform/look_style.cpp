@@ -1,9 +1,13 @@
 #include "platform/look_style.h"
 
 #include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolBar>
 #include <QToolTip>
 
 namespace tvl {
@@ -18,6 +22,44 @@ class LookStyle : public QProxyStyle {
                 QStyleHintReturn* ret) const override {
     if (hint == SH_Menu_SubMenuPopupDelay) return g_submenuDelay;
     return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelButtonTool && (option->state & State_On) && widget &&
+        qobject_cast<const QToolBar*>(widget->parentWidget())) {
+      DrawCheckedToolButton(option, painter);
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+ private:
+  // A toolbar button that is switched on (traditional conversion, find by name, bold) sits on
+  // an amber plate, as the kit's black look shows it; on the dark bars a pressed-in frame alone
+  // is hard to see.
+  static void DrawCheckedToolButton(const QStyleOption* option, QPainter* painter) {
+    const bool enabled = option->state & State_Enabled;
+    const bool hot = enabled && (option->state & State_MouseOver);
+    QColor top(255, 216, 142), bottom(250, 176, 72), border(214, 130, 40);
+    if (hot) {
+      top = top.lighter(108);
+      bottom = bottom.lighter(108);
+    }
+    if (!enabled) {
+      top = QColor(122, 104, 74);
+      bottom = QColor(108, 88, 58);
+      border = QColor(96, 76, 48);
+    }
+    const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(border);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(r, 2, 2);
+    painter->restore();
   }
 };
 

@@ -1,5 +1,6 @@
 // The program's look: Qt's Fusion style with a black palette, in place of the docking kit's black
-// theme; and the submenu delay that the profile may set.
+// theme (toolbar buttons that are switched on sit on an amber plate); and the submenu delay that
+// the profile may set.
 #pragma once
 
 class QApplication;

@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <algorithm>
 
 #include "platform/file_dialogs.h"
 #include "platform/format.h"
+#include "platform/mdi_arrange.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/text.h"
@@ -324,30 +327,9 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
   On(ID_WINDOW_NEW, [this] {
     if (ChildFrame* f = MDIGetActive()) f->GetTemplate().CreateNewFrame(f->GetDocument());
   }, active);
-  On(ID_WINDOW_CASCADE, [this] {
-    mdi_->cascadeSubWindows();
-    arranged_ = true;
-  }, active);
-  auto tile = [this](bool horizontal) {
-    const auto subs = mdi_->subWindowList();
-    if (subs.isEmpty()) return;
-    arranged_ = true;
-    const QRect area = mdi_->viewport()->rect();
-    const int n = static_cast<int>(subs.size());
-    for (int i = 0; i < n; ++i) {
-      QMdiSubWindow* s = subs[i];
-      s->showNormal();
-      if (horizontal) {
-        const int h = area.height() / n;
-        s->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
-      } else {
-        const int w = area.width() / n;
-        s->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
-      }
-    }
-  };
-  On(ID_WINDOW_TILE_HORZ, [tile] { tile(true); }, active);
-  On(ID_WINDOW_TILE_VERT, [tile] { tile(false); }, active);
+  On(ID_WINDOW_CASCADE, [this] { ArrangeChildren(Arrangement::Cascade); }, active);
+  On(ID_WINDOW_TILE_HORZ, [this] { ArrangeChildren(Arrangement::TileHorizontally); }, active);
+  On(ID_WINDOW_TILE_VERT, [this] { ArrangeChildren(Arrangement::TileVertically); }, active);
   On(ID_WINDOW_LIST, [this] { ShowWindowList(); });
   On(ID_VIEW_STATUS_BAR, [this] { status_->setVisible(!status_->isVisible()); },
      [this](CommandUi& ui) { ui.checked = status_->isVisible(); });
@@ -386,6 +368,52 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 MdiFrame::~MdiFrame() = default;
+
+namespace {
+
+// The least size of a document window: its own minimum, and never less than a few lines of a
+// few dozen characters below its title bar (a view need not say what it needs).
+QSize UsableMinimum(const QMdiSubWindow* sub) {
+  const QFontMetrics fm = sub->fontMetrics();
+  const QSize usable(fm.averageCharWidth() * 32, fm.height() * 8);
+  return sub->minimumSizeHint().expandedTo(sub->minimumSize()).expandedTo(usable);
+}
+
+// The height of a document window's title bar and frame: the step of a cascade.
+int TitleBarStep(const QMdiSubWindow* sub) {
+  QStyleOptionTitleBar option;
+  option.initFrom(sub);
+  return sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub) +
+         sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+}
+
+}  // namespace
+
+void MdiFrame::ArrangeChildren(Arrangement how) {
+  // The cascade keeps the windows' stacking, the front one last and so in front; tiles go in
+  // the order the windows were opened. Minimised windows stay where they are.
+  QList<QMdiSubWindow*> subs = mdi_->subWindowList(
+      how == Arrangement::Cascade ? QMdiArea::StackingOrder : QMdiArea::CreationOrder);
+  subs.removeIf([](QMdiSubWindow* s) { return !s->isVisible() || s->isMinimized(); });
+  if (subs.isEmpty()) return;
+  arranged_ = true;
+  std::vector<ArrangeSize> minimums;
+  for (QMdiSubWindow* s : subs) {
+    s->showNormal();
+    const QSize m = UsableMinimum(s);
+    minimums.push_back({m.width(), m.height()});
+  }
+  const QSize viewport = mdi_->viewport()->size();
+  const ArrangeSize area{viewport.width(), viewport.height()};
+  const std::vector<ArrangeRect> rects =
+      how == Arrangement::Cascade
+          ? CascadeRects(area, minimums, TitleBarStep(subs.front()))
+          : TileRects(area, minimums, how == Arrangement::TileHorizontally);
+  for (qsizetype i = 0; i < subs.size(); ++i) {
+    const ArrangeRect& r = rects[static_cast<std::size_t>(i)];
+    subs[i]->setGeometry(r.x, r.y, r.width, r.height);
+  }
+}
 
 ChildFrame* MdiFrame::MDIGetActive() const {
   QMdiSubWindow* sub = mdi_->activeSubWindow();

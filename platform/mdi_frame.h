@@ -214,6 +214,10 @@ class MdiFrame : public QMainWindow, public CommandMap {
 
   // Adds a child frame to the MDI area (maximised).
   void AddChildFrame(ChildFrame* frame);
+  // Window > Cascade, Tile Horizontally, Tile Vertically: every document window not minimised
+  // gets a usable size (at least its minimum, and a share of the area).
+  enum class Arrangement { Cascade, TileHorizontally, TileVertically };
+  void ArrangeChildren(Arrangement how);
   // Whether a document window that becomes active is maximised: until the user cascades or
   // tiles the windows, and again once he maximises one.
   bool KeepsChildrenMaximized() const { return !arranged_; }

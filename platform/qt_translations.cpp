@@ -1,10 +1,16 @@
 #include "platform/qt_translations.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
-#include <memory>
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tvl {
 
@@ -19,6 +25,67 @@ bool InstallQtTranslations(const QString& folder) {
   translator->setParent(QCoreApplication::instance());
   installed = translator.release();
   return true;
+}
+
+namespace {
+
+constexpr const char* kChineseLocale = "zh_CN.UTF-8";
+
+// The categories that keep the user's value while Qt starts.
+constexpr const char* kUserCategories[] = {
+    "LC_CTYPE", "LC_NUMERIC", "LC_COLLATE",   "LC_MONETARY",    "LC_PAPER",
+    "LC_NAME",  "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+
+std::optional<std::string> GetEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void SetEnv(const char* name, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+// A category's value as the C library takes it: LC_ALL, then the category, then LANG.
+std::optional<std::string> EffectiveValue(const char* category) {
+  for (const char* name : {"LC_ALL", category, "LANG"}) {
+    if (auto value = GetEnv(name); value && !value->empty()) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> CreateQtApplication(int& argc, char** argv) {
+  // The C library's locale from the user's environment, as Qt sets it when it starts; the two
+  // categories that change below are put back from these afterwards.
+  std::setlocale(LC_ALL, "");
+  const std::string time = std::setlocale(LC_TIME, nullptr);
+  const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+    saved.emplace_back(name, GetEnv(name));
+  for (const char* category : kUserCategories) {
+    saved.emplace_back(category, GetEnv(category));
+    SetEnv(category, EffectiveValue(category));
+  }
+  unsetenv("LC_ALL");
+  setenv("LC_TIME", kChineseLocale, 1);
+  setenv("LC_MESSAGES", kChineseLocale, 1);
+  setenv("LANGUAGE", "zh_CN", 1);
+
+  auto app = std::make_unique<QApplication>(argc, argv);
+  // Qt reads the environment into its system locale now, once.
+  (void)QLocale::system().name();
+
+  for (const auto& [name, value] : saved) SetEnv(name, value);
+  std::setlocale(LC_TIME, time.c_str());
+  std::setlocale(LC_MESSAGES, messages.c_str());
+  return app;
 }
 
 }  // namespace tvl

@@ -7,6 +7,7 @@ tvl_core_module(uilogic
     platform/doc_strings.cpp
     platform/edit_text.cpp
     platform/file_dialogs.cpp
+    platform/mdi_arrange.cpp
   DEPENDS platform res)
 
 tvl_ui_sources(

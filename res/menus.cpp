@@ -197,6 +197,9 @@ const MenuResource* FindMenuResource(unsigned id) {
   return it == menus.end() ? nullptr : &*it;
 }
 
+// Every key that a menu shows beside a command works: Redo (Ctrl+Y), Find (Ctrl+F) and Replace
+// (Ctrl+H) join the table. Select All (Ctrl+A) stays with the widgets themselves: the text view's
+// edit selects its text, and the string table's list keeps selecting all its rows.
 const AcceleratorTable& MainAccelerators() {
   static const AcceleratorTable table = {IDR_MAINFRAME,
                                          {{"Ctrl+N", ID_FILE_NEW},
@@ -204,12 +207,15 @@ const AcceleratorTable& MainAccelerators() {
                                           {"Ctrl+S", ID_FILE_SAVE},
                                           {"Ctrl+Z", ID_EDIT_UNDO},
                                           {"Alt+Backspace", ID_EDIT_UNDO},
+                                          {"Ctrl+Y", ID_EDIT_REDO},
                                           {"Ctrl+X", ID_EDIT_CUT},
                                           {"Shift+Del", ID_EDIT_CUT},
                                           {"Ctrl+C", ID_EDIT_COPY},
                                           {"Ctrl+Ins", ID_EDIT_COPY},
                                           {"Ctrl+V", ID_EDIT_PASTE},
                                           {"Shift+Ins", ID_EDIT_PASTE},
+                                          {"Ctrl+F", ID_EDIT_FIND},
+                                          {"Ctrl+H", ID_EDIT_REPLACE},
                                           {"F6", ID_NEXT_PANE},
                                           {"Shift+F6", ID_PREV_PANE}}};
   return table;

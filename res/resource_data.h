@@ -10,7 +10,7 @@ namespace tvl {
 // 135, 138, 162. nullptr for an id that names no menu.
 const MenuResource* FindMenuResource(unsigned id);
 
-// Accelerator table 128, the program's only one.
+// Accelerator table 128, the program's only one, with every key that a menu shows.
 const AcceleratorTable& MainAccelerators();
 
 // Toolbars 128, 165, 167 and 169. nullptr for any other id.

@@ -16,9 +16,22 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLibraryInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QWindow>
+#include <utime.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "app/about_dialog.h"
@@ -32,10 +45,14 @@
 #include "editor/type_pane.h"
 #include "csf/resource_doc.h"
 #include "inidoc/gnrl_document.h"
+#include "inidoc/gnrl_view.h"
 #include "inidoc/text_document.h"
+#include "inidoc/text_view.h"
+#include "inidoc/text_view_find_dialog.h"
 #include "platform/app_paths.h"
 #include "platform/command_bars.h"
 #include "platform/format.h"
+#include "platform/image_painter.h"
 #include "platform/look_style.h"
 #include "platform/message_box.h"
 #include "platform/message_box_widget.h"
@@ -47,12 +64,18 @@
 #include "settings/kit_settings.h"
 #include "tests/common/samples.h"
 #include "tests/csf/csf_builder.h"
+#include "tests/editor/editor_fixtures.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/common/temp_dir.h"
 
 using namespace tvl;
 
 namespace {
+
+// A language INI file of two font settings.
+const char kHeaderTemplate[] =
+    "HeaderTemplate Title\r\n  Font = \"Arial\"\r\n  Point = 18\r\n  Bold = No\r\nEnd\r\n"
+    "HeaderTemplate Button\r\n  Font = \"Arial\"\r\n  Point = 8\r\n  Bold = Yes\r\nEnd\r\n";
 
 class Shell : public ::testing::Test {
  protected:
@@ -199,10 +222,10 @@ TEST_F(Shell, MainWindowAsTheUserSeesIt) {
   QStringList keys;
   for (QShortcut* s : main->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
     keys << s->key().toString(QKeySequence::PortableText);
-  EXPECT_EQ(keys.size(), 13);
-  for (const char* k : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Z", "Alt+Backspace", "Ctrl+X",
-                        "Shift+Del", "Ctrl+C", "Ctrl+Ins", "Ctrl+V", "Shift+Ins", "F6",
-                        "Shift+F6"})
+  EXPECT_EQ(keys.size(), 16);
+  for (const char* k : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Z", "Alt+Backspace", "Ctrl+Y",
+                        "Ctrl+X", "Shift+Del", "Ctrl+C", "Ctrl+Ins", "Ctrl+V", "Shift+Ins",
+                        "Ctrl+F", "Ctrl+H", "F6", "Shift+F6"})
     EXPECT_TRUE(keys.contains(k)) << k;
 }
 
@@ -238,6 +261,42 @@ TEST_F(Shell, CommandsWithoutTheirPartAreDisabled) {
   cm.Execute(ID_OUTPUT_BAR);
   EXPECT_TRUE(main->OutputBar()->isVisible());
   EXPECT_FALSE(cm.Query(ID_FILE_BAR).checked);
+}
+
+TEST_F(Shell, ASwitchedOnToolbarButtonIsPlainToSee) {
+  // A switch of the toolbars (繁, 名, and B for an INI file): on and off differ at a glance, not
+  // by a faint frame.
+  main->resize(1600, 1000);
+  QApplication::processEvents();
+  for (const auto& [bar, id] : {std::pair{IDR_EDIT_TOOLBAR, ID_AUTO_TRADITIONAL},
+                                std::pair{IDR_EDIT_TOOLBAR, ID_FIND_BY_NAME}}) {
+    QToolBar* toolbar = main->ToolBar(bar);
+    QToolButton* button = nullptr;
+    for (QAction* a : toolbar->actions())
+      if (CommandManager::CommandOf(a) == id) button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isVisible()) << id;
+    main->OnIdle();
+    ASSERT_TRUE(button->isChecked()) << id;  // both options start on
+    const QImage on = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(main->Commands().Execute(id));
+    main->OnIdle();
+    ASSERT_FALSE(button->isChecked()) << id;
+    const QImage off = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(on.size(), off.size());
+    // Pixels whose colour changes clearly (by more than a quarter of the range over R, G, B).
+    int changed = 0;
+    for (int y = 0; y < on.height(); ++y) {
+      for (int x = 0; x < on.width(); ++x) {
+        const QRgb a = on.pixel(x, y), b = off.pixel(x, y);
+        const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                      std::abs(qBlue(a) - qBlue(b));
+        if (d > 3 * 64) ++changed;
+      }
+    }
+    EXPECT_GT(changed, on.width() * on.height() / 4)
+        << id << ": " << changed << " of " << on.width() << "x" << on.height();
+  }
 }
 
 TEST_F(Shell, EveryKindOfFileGoesToItsTemplate) {
@@ -334,6 +393,54 @@ TEST_F(Shell, DocumentWindowsStayMaximisedUntilTheUserArrangesThem) {
   EXPECT_TRUE(fb->SubWindow()->isMaximized());
 }
 
+TEST_F(Shell, CascadeAndTileGiveEveryWindowAUsableSize) {
+  tvltest::WriteText(dir.File("notes.txt"), "some text");
+  tvltest::WriteText(dir.File("HeaderTemplate.ini"), kHeaderTemplate);
+  for (const std::string& file :
+       {WriteCsf("a.csf"), WriteCsf("b.csf"), dir.File("notes.txt"), dir.File("HeaderTemplate.ini")})
+    ASSERT_NE(app->OpenDocumentFile(file), nullptr) << file;
+  main->showNormal();
+  main->resize(1600, 1000);
+  QApplication::processEvents();
+  const QRect area = main->MdiArea()->viewport()->rect();
+  ASSERT_GT(area.height(), 600);
+  ChildFrame* active = main->MDIGetActive();
+  const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
+  ASSERT_EQ(subs.size(), 4);
+  const int n = static_cast<int>(subs.size());
+  // Cascaded, each window covers two thirds of the area each way at least; tiled, none overlaps
+  // another and each has its share of the area.
+  for (const unsigned command : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}) {
+    ASSERT_TRUE(main->Commands().Execute(command));
+    QApplication::processEvents();
+    for (QMdiSubWindow* s : subs) {
+      const std::string what = std::to_string(command) + " " + s->windowTitle().toStdString();
+      EXPECT_FALSE(s->isMaximized()) << what;
+      EXPECT_TRUE(area.contains(s->geometry())) << what;
+      EXPECT_GE(s->width(), s->minimumSizeHint().width()) << what;
+      EXPECT_GE(s->height(), s->minimumSizeHint().height()) << what;
+      if (command == ID_WINDOW_CASCADE) {
+        EXPECT_GE(s->width(), area.width() * 2 / 3) << what;
+        EXPECT_GE(s->height(), area.height() * 2 / 3) << what;
+      } else {
+        EXPECT_GE(s->width() * s->height(), area.width() * area.height() / n - area.width()) << what;
+        for (QMdiSubWindow* other : subs)
+          EXPECT_TRUE(other == s || !other->geometry().intersects(s->geometry())) << what;
+      }
+      // Its view shows rows of its content below the title bar.
+      QWidget* view = qobject_cast<ChildFrame*>(s->widget())->GetActiveView()->GetWidget();
+      EXPECT_GE(view->height(), 100) << what;
+      EXPECT_GE(view->width(), 200) << what;
+    }
+    EXPECT_EQ(main->MDIGetActive(), active);
+  }
+  // Cascaded, the windows step down from the top left, the active one in front and last.
+  ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_CASCADE));
+  const QList<QMdiSubWindow*> stack = main->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+  EXPECT_EQ(stack.back(), active->SubWindow());
+  for (int i = 1; i < n; ++i) EXPECT_GT(stack[i]->y(), stack[i - 1]->y());
+}
+
 TEST_F(Shell, CtrlF4ClosesTheActiveDocumentWindowAskingToSave) {
   Document* table = app->OpenDocumentFile(WriteCsf("a.csf"));
   tvltest::WriteText(dir.File("notes.txt"), "text");
@@ -370,6 +477,180 @@ TEST_F(Shell, CtrlF4ClosesTheActiveDocumentWindowAskingToSave) {
   EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
+namespace {
+
+// The keys that the entries of a menu show after their tab, with their commands.
+void CollectMenuKeys(const std::vector<MenuItem>& items,
+                     std::vector<std::pair<unsigned, QKeySequence>>& out) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItem::Kind::Popup) CollectMenuKeys(item.items, out);
+    const auto tab = item.text.find('\t');
+    if (item.kind != MenuItem::Kind::Command || tab == std::string::npos) continue;
+    out.emplace_back(item.id, QKeySequence::fromString(QString::fromStdString(item.text.substr(tab + 1)),
+                                                       QKeySequence::PortableText));
+  }
+}
+
+// The key presses a widget receives.
+class KeyRecorder : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress)
+      keys.push_back(static_cast<QKeyEvent*>(event)->keyCombination());
+    return QObject::eventFilter(watched, event);
+  }
+  std::vector<QKeyCombination> keys;
+};
+
+// Presses the key at the widget that has the keyboard focus, as the window system delivers it.
+void PressAtFocus(const QKeySequence& key, QWidget* fallback) {
+  QWidget* focus = QApplication::focusWidget();
+  const QKeyCombination k = key[0];
+  QTest::keyClick(focus ? focus : fallback, k.key(), k.keyboardModifiers());
+  QApplication::processEvents();
+}
+
+// Closes the text view's find dialog; the main window gets the keyboard back, as the window
+// manager gives it back (the offscreen platform leaves the activation with the closed dialog).
+void CloseFindDialog(QWidget* main) {
+  CTextFindDialog* dlg = CTextFindDialog::Current();
+  if (!dlg) return;
+  dlg->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  main->windowHandle()->requestActivate();
+  (void)QTest::qWaitFor([main] { return QApplication::activeWindow() == main; });
+}
+
+}  // namespace
+
+TEST_F(Shell, EveryKeyAMenuShowsReachesItsCommandWhereTheMenuIs) {
+  // Which accelerator each key press set off.
+  std::vector<unsigned> fired;
+  for (QShortcut* s : main->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const unsigned id = s->objectName().mid(5).toUInt();  // "accel<id>"
+    QObject::connect(s, &QShortcut::activated, [&fired, id] { fired.push_back(id); });
+  }
+  // No key leaves a dialog waiting on the user: File New is cancelled, the string table's find
+  // prompt answers Cancel, the text view's find dialog is closed after each key, and a guard
+  // closes any other modal window.
+  app->chooseNewTemplate = [](const std::vector<DocTemplate*>&) { return nullptr; };
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  guard.start(1000);
+
+  struct Place {
+    const char* name;
+    std::string file;  // empty: no document
+    std::vector<unsigned> menus;
+  };
+  tvltest::WriteText(dir.File("notes.txt"), "some text");
+  tvltest::WriteText(dir.File("HeaderTemplate.ini"), kHeaderTemplate);
+  const std::vector<Place> places = {
+      {"no document", "", {IDR_MAINFRAME}},
+      {"string table", WriteCsf("a.csf"), {IDR_CSF_TYPE, IDR_ITEM_MENU}},
+      {"text", dir.File("notes.txt"), {IDR_TEXT_TYPE, IDR_TEXT_MENU}},
+      {"language INI", dir.File("HeaderTemplate.ini"), {IDR_INI_TYPE, IDR_FONT_MENU}}};
+  tvltest::ScriptedPrompt prompt;
+  KeyRecorder recorder;
+  qApp->installEventFilter(&recorder);
+  for (const Place& place : places) {
+    QWidget* view = nullptr;
+    if (!place.file.empty()) {
+      ASSERT_NE(app->OpenDocumentFile(place.file), nullptr) << place.name;
+      ChildFrame* frame = main->MDIGetActive();
+      ASSERT_NE(frame, nullptr);
+      if (auto* table = dynamic_cast<CChildFrame*>(frame)) table->SetItemNamePrompt(&prompt);
+      view = frame->GetActiveView()->GetWidget();
+    }
+    std::vector<std::pair<unsigned, QKeySequence>> keys;
+    for (unsigned menu : place.menus) CollectMenuKeys(FindMenuResource(menu)->items, keys);
+    ASSERT_FALSE(keys.empty());
+    for (const auto& [id, key] : keys) {
+      const QString shown = key.toString(QKeySequence::PortableText);
+      // The user clicks into the document (or the empty window) and presses the key.
+      QWidget* focus = tvltest::ClickForFocus(view ? view : main->MdiArea()->viewport());
+      if (view) {
+        ASSERT_TRUE(focus && (focus == view || view->isAncestorOf(focus))) << place.name;
+      }
+      fired.clear();
+      recorder.keys.clear();
+      PressAtFocus(key, main);
+      CloseFindDialog(main);
+      const bool reached = std::find(fired.begin(), fired.end(), id) != fired.end();
+      // The text view's edit answers the standard editing keys itself, as its commands would.
+      const bool ownKey =
+          qobject_cast<QPlainTextEdit*>(focus) && fired.empty() &&
+          std::find(recorder.keys.begin(), recorder.keys.end(), key[0]) != recorder.keys.end() &&
+          (key == QKeySequence::Undo || key == QKeySequence::Cut || key == QKeySequence::Copy ||
+           key == QKeySequence::Paste || key == QKeySequence::SelectAll);
+      EXPECT_TRUE(reached || ownKey) << place.name << ": " << shown.toStdString() << " for "
+                                     << id;
+    }
+  }
+  qApp->removeEventFilter(&recorder);
+}
+
+TEST_F(Shell, PromisedKeysDoWhatTheirMenusSay) {
+  // The string table: Ctrl+Z takes a deletion back, Ctrl+Y does it again.
+  const Bytes bytes =
+      tvltest::CsfBuilder().Label("GUI:A", 1).Ascii("a").Label("GUI:B", 1).Ascii("b").Build();
+  tvltest::WriteText(dir.File("t.csf"), std::string(bytes.begin(), bytes.end()));
+  auto* table = dynamic_cast<CTVLResEditorDoc*>(app->OpenDocumentFile(dir.File("t.csf")));
+  ASSERT_NE(table, nullptr);
+  const std::size_t items = table->GetItems().size();
+  auto* list = qobject_cast<QTableView*>(main->MDIGetActive()->GetActiveView()->GetWidget());
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(tvltest::ClickForFocus(list->viewport(),
+                                   list->visualRect(list->model()->index(0, 0)).center()),
+            nullptr);
+  ASSERT_TRUE(main->Commands().Execute(ID_ITEM_DELETE));
+  ASSERT_EQ(table->GetItems().size(), items - 1);
+  PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_Z), main);
+  EXPECT_EQ(table->GetItems().size(), items);
+  PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_Y), main);
+  EXPECT_EQ(table->GetItems().size(), items - 1);
+
+  // The text view: Ctrl+F opens its find dialog, Ctrl+H its replace dialog, Ctrl+A selects all.
+  tvltest::WriteText(dir.File("notes.txt"), "find me");
+  ASSERT_NE(app->OpenDocumentFile(dir.File("notes.txt")), nullptr);
+  auto* text = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
+  ASSERT_NE(text, nullptr);
+  for (const auto& [key, replace] : {std::pair{Qt::Key_F, false}, std::pair{Qt::Key_H, true}}) {
+    ASSERT_NE(tvltest::ClickForFocus(text), nullptr);
+    PressAtFocus(QKeySequence(Qt::CTRL | key), main);
+    CTextFindDialog* dlg = CTextFindDialog::Current();
+    ASSERT_NE(dlg, nullptr) << replace;
+    EXPECT_EQ(dlg->IsReplace(), replace);
+    EXPECT_EQ(dlg->View(), text);
+    CloseFindDialog(main);
+  }
+  ASSERT_NE(tvltest::ClickForFocus(text), nullptr);
+  PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_A), main);
+  EXPECT_EQ(text->textCursor().selectedText().toStdString(), "find me");
+
+  // The language INI file: Ctrl+Z and Ctrl+Y take a change back and do it again.
+  tvltest::WriteText(dir.File("HeaderTemplate.ini"), kHeaderTemplate);
+  auto* ini = dynamic_cast<CTVLResGNRLDoc*>(app->OpenDocumentFile(dir.File("HeaderTemplate.ini")));
+  ASSERT_NE(ini, nullptr);
+  auto* iniView = dynamic_cast<CTVLResGNRLView*>(main->MDIGetActive()->GetActiveView());
+  ASSERT_NE(iniView, nullptr);
+  QTableView* rows = iniView->List();
+  ASSERT_NE(tvltest::ClickForFocus(rows->viewport(),
+                                   rows->visualRect(rows->model()->index(1, 0)).center()),
+            nullptr);
+  ASSERT_EQ(ini->GetItems()[1].m_nBold, 1);
+  // The font toolbar shows the row the user clicked (the bold button pressed) a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return main->Commands().Query(ID_FONT_BOLD).checked; }));
+  ASSERT_TRUE(main->Commands().Execute(ID_FONT_BOLD));
+  ASSERT_EQ(ini->GetItems()[1].m_nBold, 0);
+  PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_Z), main);
+  EXPECT_EQ(ini->GetItems()[1].m_nBold, 1);
+  PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_Y), main);
+  EXPECT_EQ(ini->GetItems()[1].m_nBold, 0);
+}
+
 TEST_F(Shell, QtsOwnButtonsSpeakChinese) {
   // A folder without Qt's translation: nothing is installed from it, and nothing fails.
   EXPECT_FALSE(InstallQtTranslations(QString::fromStdString(dir.path.string())));
@@ -380,6 +661,86 @@ TEST_F(Shell, QtsOwnButtonsSpeakChinese) {
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "取消");
   EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text().toStdString(), "确定");
   EXPECT_TRUE(InstallQtTranslations());
+}
+
+namespace {
+
+// Runs in a process of its own, where no QApplication exists yet: the program's QApplication made
+// under a locale that is not Chinese, then a file dialog's list of a known file. Says on standard
+// error what it found wrong, and returns how many checks failed.
+int QtDialogsUnderTheCLocale() {
+  int failures = 0;
+  auto check = [&failures](bool ok, const std::string& what) {
+    if (!ok) {
+      ++failures;
+      std::fprintf(stderr, "%s\n", what.c_str());
+    }
+  };
+  setenv("LANG", "C.UTF-8", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  for (const char* name : {"LANGUAGE", "LC_TIME", "LC_MESSAGES", "LC_NUMERIC"}) unsetenv(name);
+  static int argc = 1;
+  static char name[] = "tvl_locale_check";
+  static char* argv[] = {name, nullptr};
+  const auto app = CreateQtApplication(argc, argv);
+
+  // The environment and the C library's locale are the user's again: numbers in files keep
+  // their form.
+  const char* all = std::getenv("LC_ALL");
+  check(all && std::string(all) == "C.UTF-8", "LC_ALL not restored");
+  for (const char* unset : {"LANGUAGE", "LC_TIME", "LC_MESSAGES", "LC_NUMERIC"})
+    check(std::getenv(unset) == nullptr, std::string(unset) + " left set");
+  const std::string cLocale = std::setlocale(LC_ALL, nullptr);
+  check(cLocale == "C.UTF-8", "C library locale " + cLocale);
+  char number[16];
+  std::snprintf(number, sizeof number, "%.1f", 1.5);
+  check(std::string(number) == "1.5", std::string("number written as ") + number);
+
+  // A file of 11 bytes changed on 14 December 2023 at 13:05, as the file dialog lists it.
+  tvltest::TempDir dir;
+  const std::string file = dir.Write("notes.txt", "hello text\n");
+  std::tm when{};
+  when.tm_year = 2023 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 14;
+  when.tm_hour = 13;
+  when.tm_min = 5;
+  when.tm_isdst = -1;
+  const std::time_t t = std::mktime(&when);
+  const utimbuf times{t, t};
+  check(utime(file.c_str(), &times) == 0, "cannot set the file's time");
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.setDirectory(QString::fromStdString(dir.path.string()));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  check(model != nullptr, "the dialog has no file model");
+  if (model) {
+    const QModelIndex name = model->index(QString::fromStdString(file));
+    auto cell = [&](int column) { return model->index(name.row(), column, name.parent()).data().toString(); };
+    (void)QTest::qWaitFor([&] { return name.isValid() && !cell(3).isEmpty(); }, 30000);
+    const QString size = cell(1), type = cell(2), date = cell(3);
+    check(size == QStringLiteral("11 字节"), "size " + size.toStdString());
+    check(date == QStringLiteral("2023/12/14 13:05"), "date " + date.toStdString());
+    check(!type.isEmpty() && std::none_of(type.begin(), type.end(),
+                                          [](QChar c) { return c.isLetter() && c.unicode() < 128; }),
+          "type " + type.toStdString());
+  }
+  return failures;
+}
+
+[[noreturn]] void CheckQtDialogsSpeakChineseUnderTheCLocale() {
+  const int failures = QtDialogsUnderTheCLocale();
+  std::fflush(stderr);
+  std::_Exit(failures == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(QtLocale, QtsDialogsShowChineseDatesSizesAndTypesUnderTheCLocale) {
+  // In a fresh process: Qt reads the locale once, when its application object is made.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(CheckQtDialogsSpeakChineseUnderTheCLocale(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Shell, RecentFilesKeptInTheProfile) {
@@ -666,6 +1027,20 @@ TEST_F(Shell, ProgramInformationDialog) {
   dlg.close();
   EXPECT_EQ(result, 1);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(Shell, ProgramInformationBelongsToTheMainWindow) {
+  // Help > 程序信息: modal, owned by the main window (so the window manager keeps it in front
+  // of it), with the program's icon; OK ends it.
+  EXPECT_EQ(main->windowIcon().pixmap(16).toImage(), ImageIcon(IDI_MAINFRAME).pixmap(16).toImage());
+  const bool ran = tvltest::WithModalDialog<CProgramInfoDlg>(
+      [this] { ASSERT_TRUE(main->Commands().Execute(ID_PROGRAM_INFO)); },
+      [&](CProgramInfoDlg* dlg) {
+        EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
+        dlg->ControlAs<QAbstractButton>(IDOK)->click();
+        EXPECT_FALSE(dlg->isVisible());
+      });
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(Shell, WindowPlacementSavedAndRestored) {

@@ -207,23 +207,18 @@ TEST_F(CompareDialog, ComparesOpeningBothTablesAndCloses) {
 TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {
   const CommandChain chain = main->StandardChain();
   EXPECT_TRUE(QueryCommand(chain, ID_COMPARE).enabled);
-  // The dialog comes up modal; the user presses Cancel.
+  // The dialog comes up modal and owned by the main window, so that the window manager keeps it
+  // in front of it while a comparison opens its tables, with the program's icon; the user
+  // presses Cancel.
   std::string title;
-  QTimer::singleShot(0, [&] {
-    if (auto* dlg = qobject_cast<CCompareDlg*>(QApplication::activeModalWidget())) {
-      title = dlg->windowTitle().toStdString();
-      dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
-    }
-  });
-  // Should the dialog not come up modal, nothing is left waiting.
-  QTimer guard;
-  guard.setInterval(2000);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) w->close();
-  });
-  guard.start();
-  EXPECT_TRUE(RouteCommand(chain, ID_COMPARE));
-  guard.stop();
+  const bool ran = tvltest::WithModalDialog<CCompareDlg>(
+      [&] { EXPECT_TRUE(RouteCommand(chain, ID_COMPARE)); },
+      [&](CCompareDlg* dlg) {
+        title = dlg->windowTitle().toStdString();
+        EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
+        dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
+      });
+  EXPECT_TRUE(ran);
   EXPECT_EQ(title, "文件比较");
 }
 

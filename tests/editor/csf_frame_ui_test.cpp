@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "../common/samples.h"
 #include "csf/resource_doc.h"
@@ -140,6 +142,51 @@ TEST_F(CsfFrameTest, ASampleTableOpensMaximisedWithItsTypesAndRows) {
     }
   }
   EXPECT_TRUE(shownMultiLine);
+}
+
+namespace {
+
+// Paints as the view's own delegate does, and keeps the text each cell shows: its text cut to the
+// cell's width the way the cell's elide mode cuts it.
+class ShownTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget);
+    // The style leaves a margin on each side of the text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+    shown[{index.row(), index.column()}] =
+        o.fontMetrics.elidedText(o.text, o.textElideMode, textRect.width() - 2 * margin);
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+  mutable std::map<std::pair<int, int>, QString> shown;
+};
+
+}  // namespace
+
+TEST_F(CsfFrameTest, ALabelOrValueWiderThanItsColumnEndsInAnEllipsis) {
+  const std::string label = "RA3BarLauncher:EASupportSiteLinkTextForTheLauncher";
+  CChildFrame* frame = OpenTable({Item(label, {std::string(60, 'v')}), Item("RA3BarLauncher:A", {"a"})});
+  ASSERT_NE(frame, nullptr);
+  CTVLResEditorView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  view->List().FillList("RA3BarLauncher:");
+  view->setColumnWidth(1, 200);
+  auto* delegate = new ShownTextDelegate(view);
+  view->setItemDelegate(delegate);
+  (void)view->grab();
+  const QString cutLabel = delegate->shown[{0, 0}];
+  const QString cutValue = delegate->shown[{0, 1}];
+  EXPECT_TRUE(cutLabel.endsWith(QChar(0x2026))) << S(cutLabel);
+  EXPECT_TRUE(QString::fromStdString(label).startsWith(cutLabel.chopped(1))) << S(cutLabel);
+  EXPECT_TRUE(cutValue.endsWith(QChar(0x2026))) << S(cutValue);
+  // A text that fits is shown whole.
+  EXPECT_EQ(S(delegate->shown[{1, 0}]), "RA3BarLauncher:A");
+  EXPECT_EQ(S(delegate->shown[{1, 1}]), "a");
 }
 
 TEST_F(CsfFrameTest, SelectingRowsInTheViewShowsTheLastOnesValue) {

@@ -203,10 +203,18 @@ TEST_F(FindUi, FindWithoutTextAsksWithTheItemNameDialog) {
   EXPECT_EQ(prompt.received[0].GetMode(), ItemNameForm::Mode::FindByName);
   EXPECT_FALSE(Enabled(ID_FIND_NEXT));
 
+  // Ctrl+F, pressed in the list, asks too.
+  QWidget* focus = tvltest::ClickForFocus(frame->GetView()->viewport(), QPoint(5, 5));
+  ASSERT_TRUE(focus && frame->isAncestorOf(focus));
+  prompt.answers.push_back({false, "", ""});
+  QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(prompt.received.size(), 2u);
+  EXPECT_EQ(prompt.received[1].GetMode(), ItemNameForm::Mode::FindByName);
+
   // An empty find box asks as well; the entry chosen there (GUI, selected) prefixes the name.
   prompt.answers.push_back({true, "", "title"});
   EnterFindText("");
-  ASSERT_EQ(prompt.received.size(), 2u);
+  ASSERT_EQ(prompt.received.size(), 3u);
   EXPECT_EQ(Shown(frame), "GUI:Title");
   EXPECT_TRUE(Enabled(ID_FIND_NEXT));
 }

@@ -1,8 +1,12 @@
 // The QApplication of a widget test program, made once (tests run offscreen).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace tvltest {
 
@@ -25,6 +29,46 @@ inline QWidget* ClickForFocus(QWidget* widget, QPoint pos = QPoint(-1, -1)) {
   (void)QTest::qWaitForWindowActive(window);
   QTest::mouseClick(widget, Qt::LeftButton, {}, pos.x() < 0 ? widget->rect().center() : pos);
   return QApplication::focusWidget();
+}
+
+// Runs `start`, which brings up a modal dialog and returns when the dialog has ended. As soon as
+// a modal dialog of type T is up, `script` gets it; the dialog is closed afterwards if the script
+// left it open (a failed check returns early), and a guard closes any other modal window that
+// would keep `start` waiting. True when the script ran.
+template <class T, class Start, class Script>
+bool WithModalDialog(Start start, Script script) {
+  bool ran = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll.stop();
+    ran = true;
+    script(dialog);
+    if (QApplication::activeModalWidget() == dialog) dialog->close();
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  poll.start(0);
+  guard.start(30000);
+  start();
+  return ran;
+}
+
+// A dialog owned by `owner`'s window: its parent, modal, the window system's transient for it (so
+// the window manager keeps it in front), with the owner's icon.
+inline ::testing::AssertionResult OwnedModalDialog(QWidget* dialog, QWidget* owner) {
+  if (dialog->parentWidget() != owner) return ::testing::AssertionFailure() << "another parent";
+  if (!dialog->isModal()) return ::testing::AssertionFailure() << "not modal";
+  if (!dialog->windowHandle() || dialog->windowHandle()->transientParent() != owner->windowHandle())
+    return ::testing::AssertionFailure() << "not transient for its owner";
+  const QImage icon = owner->windowIcon().pixmap(16).toImage();
+  if (icon.isNull() || dialog->windowIcon().pixmap(16).toImage() != icon)
+    return ::testing::AssertionFailure() << "another icon";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tvltest

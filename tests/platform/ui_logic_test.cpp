@@ -1,6 +1,6 @@
 // The display-free half of the user-interface layer: command routing and update rules, prompts,
 // document strings, file filters, document paths, edit-control text, the file-dialog seam and the
-// status-bar progress.
+// status-bar progress, the arrangement of document windows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "platform/doc_strings.h"
 #include "platform/edit_text.h"
 #include "platform/file_dialogs.h"
+#include "platform/mdi_arrange.h"
 #include "platform/resource_types.h"
 #include "platform/status_progress.h"
 #include "res/command_ids.h"
@@ -248,4 +249,62 @@ TEST(DialogUnits, QuartersAndEighthsOfTheFont) {
   EXPECT_EQ(u.X(223), 335);  // 223 * 6 / 4 = 334.5, rounded
   EXPECT_EQ(u.Y(203), 305);  // 203 * 12 / 8 = 304.5, rounded
   EXPECT_EQ(u.X(0), 0);
+}
+
+TEST(ArrangeWindows, CascadeStepsLargeWindowsAndStartsAgainWhenTheStepsRunOut) {
+  const ArrangeSize area{1600, 766};
+  // Three windows: the area less the others' steps, one step apart.
+  EXPECT_EQ(CascadeRects(area, std::vector<ArrangeSize>(3, ArrangeSize{200, 150}), 28),
+            (std::vector<ArrangeRect>{{0, 0, 1544, 710}, {28, 28, 1544, 710}, {56, 56, 1544, 710}}));
+  // Twenty windows: the width less nineteen steps, two thirds of the height; ten steps fit down
+  // the area, the eleventh window starts again at the top.
+  const auto many = CascadeRects(area, std::vector<ArrangeSize>(20, ArrangeSize{200, 150}), 28);
+  ASSERT_EQ(many.size(), 20u);
+  for (const ArrangeRect& r : many) {
+    EXPECT_EQ(r.width, 1068);
+    EXPECT_EQ(r.height, 510);
+    EXPECT_LE(r.y + r.height, area.height);
+  }
+  EXPECT_EQ(many[9].y, 9 * 28);
+  EXPECT_EQ(many[10].y, 0);
+  // A window whose minimum is larger keeps it, moved back inside the area.
+  const auto big = CascadeRects(area, {{200, 150}, {200, 150}, {1580, 760}}, 28);
+  EXPECT_EQ(big[2], (ArrangeRect{20, 6, 1580, 760}));
+  // A minimum beyond the area: at the top left, as large as it needs.
+  EXPECT_EQ(CascadeRects({300, 200}, {{400, 300}}, 28)[0], (ArrangeRect{0, 0, 400, 300}));
+  EXPECT_TRUE(CascadeRects(area, {}, 28).empty());
+}
+
+TEST(ArrangeWindows, TilesShareTheAreaAndTakeMoreLinesForTheirMinimums) {
+  const ArrangeSize area{1600, 766};
+  const ArrangeSize small{200, 150};
+  struct Case {
+    const char* what;
+    std::vector<ArrangeSize> minimums;
+    bool horizontal;
+    std::vector<ArrangeRect> expected;
+  };
+  const Case cases[] = {
+      {"one above another", {small, small, small}, true,
+       {{0, 0, 1600, 256}, {0, 256, 1600, 255}, {0, 511, 1600, 255}}},
+      {"side by side", {small, small, small}, false,
+       {{0, 0, 534, 766}, {534, 0, 533, 766}, {1067, 0, 533, 766}}},
+      // 228 pixels high at least: four in a column would get 191, so two columns of two.
+      {"two columns", {small, {234, 228}, small, small}, true,
+       {{0, 0, 800, 383}, {0, 383, 800, 383}, {800, 0, 800, 383}, {800, 383, 800, 383}}},
+      // Five in three columns of two: the last column's one window takes its whole height.
+      {"last column", std::vector<ArrangeSize>(5, ArrangeSize{200, 300}), true,
+       {{0, 0, 534, 383}, {0, 383, 534, 383}, {534, 0, 533, 383}, {534, 383, 533, 383},
+        {1067, 0, 533, 766}}},
+      // 600 pixels wide at least: two rows of two side by side.
+      {"two rows", std::vector<ArrangeSize>(4, ArrangeSize{600, 150}), false,
+       {{0, 0, 800, 383}, {800, 0, 800, 383}, {0, 383, 800, 383}, {800, 383, 800, 383}}},
+      {"one", {small}, true, {{0, 0, 1600, 766}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TileRects(area, c.minimums, c.horizontal), c.expected) << c.what;
+
+  // No grid holds them: each keeps its minimum, one beside the other.
+  const auto crowded = TileRects({300, 200}, std::vector<ArrangeSize>(2, ArrangeSize{250, 250}), true);
+  EXPECT_EQ(crowded, (std::vector<ArrangeRect>{{0, 0, 250, 250}, {250, 0, 250, 250}}));
+  EXPECT_TRUE(TileRects(area, {}, true).empty());
 }

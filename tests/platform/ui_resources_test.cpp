@@ -107,10 +107,10 @@ TEST(AcceleratorResources, Table128Only) {
   std::vector<std::pair<std::string, unsigned>> got;
   for (const auto& a : t.entries) got.emplace_back(a.keys, a.command);
   const std::vector<std::pair<std::string, unsigned>> expected = {
-      {"Ctrl+N", 57600}, {"Ctrl+O", 57601},        {"Ctrl+S", 57603},    {"Ctrl+Z", 57643},
-      {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635}, {"Ctrl+C", 57634},
-      {"Ctrl+Ins", 57634}, {"Ctrl+V", 57637},      {"Shift+Ins", 57637}, {"F6", 57680},
-      {"Shift+F6", 57681}};
+      {"Ctrl+N", 57600},    {"Ctrl+O", 57601},    {"Ctrl+S", 57603},       {"Ctrl+Z", 57643},
+      {"Alt+Backspace", 57643}, {"Ctrl+Y", 57644}, {"Ctrl+X", 57635},    {"Shift+Del", 57635},
+      {"Ctrl+C", 57634},    {"Ctrl+Ins", 57634},  {"Ctrl+V", 57637},       {"Shift+Ins", 57637},
+      {"Ctrl+F", 57636},    {"Ctrl+H", 57641},    {"F6", 57680},           {"Shift+F6", 57681}};
   EXPECT_EQ(got, expected);
 }
 

@@ -184,8 +184,9 @@ TEST_F(UiWidgets, ToolbarButtonsMoveWithinAndBetweenBars) {
 TEST_F(UiWidgets, AcceleratorsSendEnabledCommandsOnly) {
   CommandManager cm;
   CommandMap main;
-  int opens = 0, saves = 0, undos = 0;
+  int opens = 0, saves = 0, undos = 0, redos = 0;
   main.On(ID_FILE_OPEN, [&] { ++opens; });
+  main.On(ID_EDIT_REDO, [&] { ++redos; });
   main.On(ID_FILE_SAVE, [&] { ++saves; }, [](CommandUi& ui) { ui.enabled = false; });
   main.On(ID_EDIT_UNDO, [&] { ++undos; });
   cm.SetChainProvider([&] { return CommandChain{&main}; });
@@ -193,17 +194,19 @@ TEST_F(UiWidgets, AcceleratorsSendEnabledCommandsOnly) {
   auto* focus = new QLabel(&w);
   w.setCentralWidget(focus);
   cm.InstallAccelerators(MainAccelerators(), &w);
-  EXPECT_EQ(w.findChildren<QShortcut*>().size(), 13);
+  EXPECT_EQ(w.findChildren<QShortcut*>().size(), 16);
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
   QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
   QTest::keyClick(&w, Qt::Key_Backspace, Qt::AltModifier);
-  QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);  // shown in menus, not in the table
+  QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);  // nobody handles find here
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(saves, 0);
   EXPECT_EQ(undos, 1);
+  EXPECT_EQ(redos, 1);
 }
 
 TEST_F(UiWidgets, ComboBoxOfTheKit) {
