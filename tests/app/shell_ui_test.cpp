@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "app/about_dialog.h"
@@ -39,6 +41,9 @@
 #include "platform/look_style.h"
 #include "platform/message_box.h"
 #include "platform/message_box_widget.h"
+#include "platform/path_text.h"
+#include "platform/file_dialog_widgets.h"
+#include "platform/qt_text.h"
 #include "platform/profile.h"
 #include "platform/qt_translations.h"
 #include "platform/resources.h"
@@ -47,6 +52,7 @@
 #include "settings/kit_settings.h"
 #include "tests/common/samples.h"
 #include "tests/csf/csf_builder.h"
+#include "tests/platform/file_dialog_driver.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/common/temp_dir.h"
 
@@ -476,6 +482,40 @@ TEST_F(Shell, AFileNameThatIsNotUtf8KeepsItsBytes) {
   EXPECT_TRUE(main->Commands().Execute(ID_FILE_MRU_FIRST));
   expectShown();
   EXPECT_EQ(app->RecentFiles().Entries(), std::vector<std::string>{path});
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Save As of a table whose name holds a byte no decode accepts (Latin-1, or GBK with a stray
+// byte), then Enter in Qt's dialog: that very file is replaced, no file named with U+FFFD
+// appears beside it, and the recent-file list holds each name once.
+TEST_F(Shell, SaveAsOfANameWithACarriedByteReplacesThatFile) {
+  QtFileDialogs qtDialogs;
+  ScopedFileDialogs scope(&qtDialogs);
+  std::vector<std::string> names = {"caf\xE9.csf", "\xD6\xD0\xCE\xC4\xFF.csf"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    const std::string path = CanonicalDocumentPath(WriteCsf(name));
+    paths.insert(paths.begin(), path);
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    const auto before = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, before - std::chrono::hours(1));
+    QString shown, asked;
+    tvltest::AcceptNextFileDialog(shown, asked);
+    EXPECT_TRUE(main->Commands().Execute(ID_FILE_SAVE_AS));
+    EXPECT_EQ(shown, QtText(PathForDisplay(name)));
+    EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "the byte is carried, not replaced";
+    EXPECT_TRUE(asked.contains(shown)) << asked.toStdString();
+    EXPECT_GT(std::filesystem::last_write_time(path), before - std::chrono::hours(1));
+    EXPECT_EQ(main->MDIGetActive()->GetDocument().GetPathName(), path);
+  }
+  std::vector<std::string> listed;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+    if (e.path().extension() == ".csf") listed.push_back(e.path().filename().string());
+  std::sort(listed.begin(), listed.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(listed, names);
+  EXPECT_EQ(app->RecentFiles().Entries(), paths);
   EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -496,6 +496,8 @@ TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
                   "是否用压缩包中的项目替换它？");
         EXPECT_EQ(boxes.shown[0].buttons, tvl::MbButtons::YesNoCancel);
         EXPECT_EQ(boxes.shown[0].icon, tvl::MbIcon::Question);
+        // Enter keeps the user's copy.
+        EXPECT_EQ(boxes.shown[0].defaultButton, tvl::MbAnswer::No);
         break;
     }
     EXPECT_TRUE(f.pane.LastExtractResult().failed.empty());
@@ -516,6 +518,7 @@ TEST(FilePaneOpen, AReadOnlyCopyThatMayNotBeReplacedCountsAsFailed) {
   ::chmod(target.c_str(), 0444);
   const std::string archive = f.Archive("game.big", ThreeEntries());
   ::chmod(archive.c_str(), 0644);
+  boxes.script = {tvl::MbAnswer::Yes};
   const auto outcome = tvltest::AsOrdinaryUser([&] {
     if (!f.pane.LoadBigFile(archive)) return std::string("not loaded");
     f.pane.OnSelChange(2);  // readme.txt
