@@ -76,6 +76,8 @@ class Shell : public ::testing::Test {
     app->installDialogServices = false;
     ASSERT_TRUE(app->InitInstance({}));
     main = app->MainFrame();
+    // The user meets the window once it is on the screen (and kept inside it).
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
   }
   void Stop() {
     if (!app) return;
@@ -498,6 +500,13 @@ TEST_F(Shell, SaveAsOfANameWithACarriedByteReplacesThatFile) {
     const std::string path = CanonicalDocumentPath(WriteCsf(name));
     paths.insert(paths.begin(), path);
     ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    // The user turns to Save As once the table's window has the focus.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+          QWidget* focus = QApplication::focusWidget();
+          return focus && main->MDIGetActive() && main->MDIGetActive()->isAncestorOf(focus);
+        },
+        10000));
     const auto before = std::filesystem::last_write_time(path);
     std::filesystem::last_write_time(path, before - std::chrono::hours(1));
     QString shown, asked;
@@ -728,6 +737,26 @@ TEST_F(Shell, RestoredPlacementNeverExceedsTheScreen) {
     Start();
     EXPECT_EQ(main->geometry(), firstRun);
     EXPECT_FALSE(main->isMaximized());
+  }
+}
+
+// A window closed maximised starts maximised, also when its normal placement is a tiny one; that
+// placement is kept for it run after run.
+TEST_F(Shell, AWindowClosedMaximisedStartsMaximised) {
+  Stop();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::string rect = Format("%06d%06d%06d%06d", screen.left() + 100, screen.left() + 160,
+                                  screen.top() + 100, screen.top() + 140);
+  tvltest::WriteText(ProfilePath(),
+                     "[TVLSETING]\nMainWindowRect=" + rect + "\nFlags=0\nShowCmd=3\n");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->isMaximized(); }, 10000));
+    Stop();
+    const std::string ini = tvltest::ReadText(ProfilePath());
+    EXPECT_NE(ini.find("MainWindowRect=" + rect), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ShowCmd=3"), std::string::npos) << ini;
   }
 }
 

@@ -31,7 +31,8 @@ inline void AcceptNextFileDialog(QString& shown, QString& asked) {
     ASSERT_NE(name, nullptr);
     shown = name->text();
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    // Active for the application too (a window of the program may hold that a while longer).
+    ASSERT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 10000));
     QTest::mouseClick(name, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
