@@ -52,31 +52,24 @@ std::string JoinTargetPath(const std::string& folder, const std::vector<std::str
   return path;
 }
 
-ExtractedFile::~ExtractedFile() { Discard(); }
-
-void ExtractedFile::Discard() {
-  file_.reset();
-  if (dirFd_ >= 0) ::close(dirFd_);
-  dirFd_ = -1;
-}
-
 ExtractError ExtractedFile::Open(int folderFd, const std::vector<std::string_view>& parts) {
-  Discard();
+  file_.reset();
   if (parts.empty()) return ExtractError::BadName;
-  dirFd_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-  if (dirFd_ < 0) return ExtractError::FolderFailed;
+  int dirFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+  if (dirFd < 0) return ExtractError::FolderFailed;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    const int next = OpenOrMakeFolder(dirFd_, std::string(parts[i]));
+    const int next = OpenOrMakeFolder(dirFd, std::string(parts[i]));
+    ::close(dirFd);
     if (next < 0) return ExtractError::FolderFailed;
-    ::close(dirFd_);
-    dirFd_ = next;
+    dirFd = next;
   }
   // The save layer's rules: a file the user may not write is not replaced; one that is keeps its
   // owner, group, permission bits and access list, and one with other hard links is written in
   // place. A symbolic link of the entry's name is replaced, not followed. Only a file that
   // replaces an older one is flushed: a new file has nothing to lose, and flushing each of
   // thousands of entries would make extracting all of them crawl.
-  file_ = std::make_unique<AtomicFile>(dirFd_, std::string(parts.back()), false);
+  file_ = std::make_unique<AtomicFile>(dirFd, std::string(parts.back()), false);
+  ::close(dirFd);
   if (!file_->Open()) {
     file_.reset();
     return ExtractError::WriteFailed;
@@ -88,7 +81,7 @@ bool ExtractedFile::Write(ByteSpan data) { return file_ && file_->Write(data); }
 
 bool ExtractedFile::Commit() {
   const bool done = file_ && file_->Commit();
-  Discard();
+  file_.reset();
   return done;
 }
 

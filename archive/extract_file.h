@@ -28,7 +28,6 @@ std::string JoinTargetPath(const std::string& folder, const std::vector<std::str
 class ExtractedFile {
  public:
   ExtractedFile() = default;
-  ~ExtractedFile();
   ExtractedFile(const ExtractedFile&) = delete;
   ExtractedFile& operator=(const ExtractedFile&) = delete;
 
@@ -39,9 +38,6 @@ class ExtractedFile {
   bool Commit();
 
  private:
-  void Discard();
-
-  int dirFd_ = -1;
   std::unique_ptr<AtomicFile> file_;
 };
 
