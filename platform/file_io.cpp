@@ -69,10 +69,10 @@ std::string ReplaceRefusal(int dirFd, const std::string& name) {
 // A hidden name ".<name>.XXXXXX" beside `name` for a file of the save's own.
 std::string NameBeside(const std::string& name) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
+  std::random_device device;
   // A long name leaves room for the suffix within the file system's limit.
   std::string out = "." + name.substr(0, 200) + ".";
-  for (int i = 0; i < 6; ++i) out += kChars[random() % (sizeof kChars - 1)];
+  for (int i = 0; i < 6; ++i) out += kChars[device() % (sizeof kChars - 1)];
   return out;
 }
 

@@ -19,7 +19,7 @@ struct MessageBoxRequest {
   MbIcon icon = MbIcon::None;
   MbButtons buttons = MbButtons::Ok;
   // The button that Enter presses; the first (Ok or Yes) when not given.
-  std::optional<MbAnswer> defaultButton;
+  std::optional<MbAnswer> defaultButton = std::nullopt;
   bool operator==(const MessageBoxRequest&) const = default;
 };
 

@@ -470,7 +470,9 @@ TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
 
     EXPECT_EQ(f.pane.ExtractFiles(true, false), c.opened);
     EXPECT_EQ(fs::exists(target), c.after != nullptr);
-    if (c.after) EXPECT_EQ(tvltest::ReadText(target.string()), c.after);
+    if (c.after) {
+      EXPECT_EQ(tvltest::ReadText(target.string()), c.after);
+    }
     if (c.copy && c.after && std::string(c.copy) == c.after) {
       struct stat after {};
       ::stat(target.c_str(), &after);

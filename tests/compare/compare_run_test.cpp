@@ -298,7 +298,9 @@ TEST_F(CompareRun, AFailingStepForEitherOutputKeepsBothEarlierFiles) {
           EXPECT_EQ(boxes_.shown[0].text, "Exception Error No. 007");
           EXPECT_EQ(ReadText(report), "earlier report");
           EXPECT_EQ(ReadText(csd), "earlier import file");
-          if (linked) EXPECT_EQ(ReadText(other), "earlier import file");
+          if (linked) {
+            EXPECT_EQ(ReadText(other), "earlier import file");
+          }
           std::vector<std::string> expected = {"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf",
                                                "tgt.csf"};
           if (linked) expected.insert(expected.begin() + 2, "csd-other-name");
