@@ -18,6 +18,7 @@
 #include "platform/command_bars.h"
 #include "platform/doc_strings.h"
 #include "platform/path_text.h"
+#include "platform/qt_text.h"
 #include "platform/file_dialogs.h"
 #include "platform/look_style.h"
 #include "platform/profile.h"
@@ -122,8 +123,8 @@ bool CTVLResEditorApp::InitInstance(const std::vector<std::string>& args) {
     const auto& entries = m_recentFiles.Entries();
     for (std::size_t i = 0; i < entries.size() && i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i) {
       // The entries are the file system's bytes; the menu shows them decoded.
-      const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(
-          AbbreviatePath(PathForDisplay(entries[i]), kRecentDisplayLength)));
+      const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(
+          QtText(AbbreviatePath(PathForDisplay(entries[i]), kRecentDisplayLength)));
       out << m_mainFrame->Commands().CreateCommandAction(
           ID_FILE_MRU_FIRST + static_cast<unsigned>(i), text, menu);
     }

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/file_pane_host.h"
 #include "app/output_bar.h"
@@ -351,6 +352,7 @@ bool CMainFrame::RestorePlacement() {
   // The first run, or a damaged value: wide enough for the toolbar row where the screen allows.
   if (!restored) rect = DefaultPlacement(AvailableArea(primary), ToolbarRowWidth());
   setGeometry(rect->left, rect->top, rect->Width(), rect->Height());
+  m_normalRect = geometry();
   m_bRestoreMaximized = restored && wp.showCmd == kShowMaximized;
   return restored;
 }
@@ -361,25 +363,49 @@ void CMainFrame::ShowMainWindow() {
     return;
   }
   show();
-  // The window system's frame is known once the window shows: the frame stays on the screen too.
+  // Where the window manager's frame is known at once, it is kept on the screen now; others
+  // frame the window before it is first exposed.
+  KeepFrameOnScreen();
+  if (QWindow* window = windowHandle()) {
+    m_bFrameCheckPending = true;
+    window->installEventFilter(this);
+  }
+}
+
+void CMainFrame::KeepFrameOnScreen() {
   QScreen* s = screen();
+  if (!s || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen |
+                                              Qt::WindowMinimized)))
+    return;
   const QRect frame = frameGeometry();
-  const QRect inner = geometry();
-  if (!s || s->availableGeometry().contains(frame)) return;
-  const ScreenRect area = AvailableArea(s);
-  const ScreenRect fitted = FitOnScreens(AsScreenRect(frame), {area}, area);
-  const int extraWidth = frame.width() - inner.width();
-  const int extraHeight = frame.height() - inner.height();
-  setGeometry(fitted.left + inner.left() - frame.left(), fitted.top + inner.top() - frame.top(),
-              fitted.Width() - extraWidth, fitted.Height() - extraHeight);
+  if (s->availableGeometry().contains(frame)) return;
+  const ScreenRect client =
+      ClientInsideArea(AsScreenRect(geometry()), AsScreenRect(frame), AvailableArea(s));
+  setGeometry(client.left, client.top, client.Width(), client.Height());
+  m_normalRect = geometry();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (m_bFrameCheckPending && watched == windowHandle() && event->type() == QEvent::Expose &&
+      windowHandle()->isExposed()) {
+    m_bFrameCheckPending = false;
+    watched->removeEventFilter(this);
+    KeepFrameOnScreen();
+  }
+  return MdiFrame::eventFilter(watched, event);
 }
 
 // ---- Closing ----------------------------------------------------------------------------------
 
 void CMainFrame::OnClose() {
-  // The only state kept across runs: the window's placement.
+  // The only state kept across runs: the window's placement. A window shown maximised from the
+  // start has no normal placement the window system knows: it keeps the one it was given.
   WindowPlacement wp;
-  const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  QRect r = geometry();
+  if (isMaximized() || isMinimized()) {
+    r = normalGeometry();
+    if (r.width() <= 0 || r.height() <= 0) r = m_normalRect;
+  }
   wp.normalRect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   wp.flags = 0;
   wp.showCmd = isMaximized() ? kShowMaximized : kShowNormal;

@@ -82,11 +82,17 @@ class CMainFrame : public MdiFrame, public IEditorHost, public IProgressSink {
 
   // The saved window placement, clipped to the screen it lands on (moved onto the primary screen
   // when it lies off every screen); without one, or when it is damaged, the first-run placement.
-  // ShowMainWindow then shows the window as it was. True when the saved placement was used.
+  // ShowMainWindow then shows the window as it was: maximised when it was closed maximised, the
+  // placement kept as its normal one. True when the saved placement was used.
   bool RestorePlacement();
   // The width the docked toolbar row needs to show every button and box.
   int ToolbarRowWidth() const;
+  // Shows the window; once the window manager has framed it, the whole window, frame and title
+  // bar included, is kept inside the available area of its screen.
   void ShowMainWindow();
+  // Moves and shrinks a window shown normally so that its frame lies inside its screen's
+  // available area; nothing when it does already.
+  void KeepFrameOnScreen();
 
   // The file pane of the archive browser, when it exists: it replaces the empty pane and receives
   // the archive commands. The frame keeps the pane; `logic` lives as long as the pane.
@@ -94,6 +100,7 @@ class CMainFrame : public MdiFrame, public IEditorHost, public IProgressSink {
 
  protected:
   void OnClose() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnApplyLook();
@@ -114,6 +121,11 @@ class CMainFrame : public MdiFrame, public IEditorHost, public IProgressSink {
   COutputBar* m_wndInfo = nullptr;
   bool m_bFontsFilled = false;
   bool m_bRestoreMaximized = false;
+  // The normal placement given at start-up: what a window shown maximised returns to, and what
+  // is saved for it when the window system knows no other.
+  QRect m_normalRect;
+  // The frame is checked once more when the window is first exposed (framed by then).
+  bool m_bFrameCheckPending = false;
 };
 
 }  // namespace tvl

@@ -8,6 +8,15 @@ namespace {
 // Window-system coordinates and sizes are 16-bit: a value beyond them was never a window's.
 constexpr int kMaxCoordinate = 32767;
 
+// `rect` shrunk to fit `area`, then moved inside it.
+ScreenRect ClipInto(const ScreenRect& rect, const ScreenRect& area) {
+  const int width = std::clamp(rect.Width(), 1, std::max(area.Width(), 1));
+  const int height = std::clamp(rect.Height(), 1, std::max(area.Height(), 1));
+  const int left = std::clamp(rect.left, area.left, area.right - width);
+  const int top = std::clamp(rect.top, area.top, area.bottom - height);
+  return {left, top, left + width, top + height};
+}
+
 ScreenRect Centred(const ScreenRect& area, int width, int height) {
   const int left = area.left + (area.Width() - width) / 2;
   const int top = area.top + (area.Height() - height) / 2;
@@ -24,11 +33,7 @@ ScreenRect FitOnScreens(const ScreenRect& rect, const std::vector<ScreenRect>& s
     const int w = std::min(rect.right, s.right) - std::max(rect.left, s.left);
     const int h = std::min(rect.top + titleHeight, s.bottom) - std::max(rect.top, s.top);
     if (w < 32 || h < 16) continue;
-    const int width = std::clamp(rect.Width(), 1, std::max(s.Width(), 1));
-    const int height = std::clamp(rect.Height(), 1, std::max(s.Height(), 1));
-    const int left = std::clamp(rect.left, s.left, s.right - width);
-    const int top = std::clamp(rect.top, s.top, s.bottom - height);
-    return {left, top, left + width, top + height};
+    return ClipInto(rect, s);
   }
   const int width = std::min(std::max(rect.Width(), 1), primary.Width());
   const int height = std::min(std::max(rect.Height(), 1), primary.Height());
@@ -44,6 +49,14 @@ std::optional<ScreenRect> RestoredRect(const ScreenRect& saved,
       saved.Width() > kMaxCoordinate || saved.Height() > kMaxCoordinate)
     return std::nullopt;
   return FitOnScreens(saved, screens, primary);
+}
+
+ScreenRect ClientInsideArea(const ScreenRect& client, const ScreenRect& frame,
+                            const ScreenRect& area) {
+  const ScreenRect fitted = ClipInto(frame, area);
+  return {fitted.left + client.left - frame.left, fitted.top + client.top - frame.top,
+          fitted.right - (frame.right - client.right),
+          fitted.bottom - (frame.bottom - client.bottom)};
 }
 
 ScreenRect DefaultPlacement(const ScreenRect& available, int toolbarRowWidth) {

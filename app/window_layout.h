@@ -26,6 +26,12 @@ std::optional<ScreenRect> RestoredRect(const ScreenRect& saved,
                                        const std::vector<ScreenRect>& screens,
                                        const ScreenRect& primary);
 
+// The window's own rectangle (`client`) for which its whole window, frame and title bar
+// included, lies inside `area`: `frame` is where the frame is now around `client`; it is shrunk
+// to fit the area, then moved inside it, and keeps its borders' widths.
+ScreenRect ClientInsideArea(const ScreenRect& client, const ScreenRect& frame,
+                            const ScreenRect& area);
+
 // The first-run placement on a screen's available area: two thirds of it each way, wider where
 // the toolbar row needs `toolbarRowWidth`, never larger than the area; centred.
 ScreenRect DefaultPlacement(const ScreenRect& available, int toolbarRowWidth);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 namespace tvl {
@@ -25,8 +24,6 @@ int OpenOrMakeFolder(int dirFd, const std::string& name) {
   }
   return fd;
 }
-
-std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
 
@@ -55,89 +52,37 @@ std::string JoinTargetPath(const std::string& folder, const std::vector<std::str
   return path;
 }
 
-ExtractedFile::~ExtractedFile() { Discard(); }
-
-void ExtractedFile::Discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!tempName_.empty()) ::unlinkat(dirFd_, tempName_.c_str(), 0);
-  tempName_.clear();
-  if (dirFd_ >= 0) ::close(dirFd_);
-  dirFd_ = -1;
-}
-
 ExtractError ExtractedFile::Open(int folderFd, const std::vector<std::string_view>& parts) {
-  Discard();
+  file_.reset();
   if (parts.empty()) return ExtractError::BadName;
-  dirFd_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-  if (dirFd_ < 0) return ExtractError::FolderFailed;
+  int dirFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+  if (dirFd < 0) return ExtractError::FolderFailed;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    const int next = OpenOrMakeFolder(dirFd_, std::string(parts[i]));
+    const int next = OpenOrMakeFolder(dirFd, std::string(parts[i]));
+    ::close(dirFd);
     if (next < 0) return ExtractError::FolderFailed;
-    ::close(dirFd_);
-    dirFd_ = next;
+    dirFd = next;
   }
-  name_.assign(parts.back());
-
-  // What the target is now: nothing, a file to be replaced (keeping its owner, group and
-  // permission bits), or something that a file cannot replace. A file the user may not write is
-  // not replaced, although the folder would allow the rename.
-  struct stat st {};
-  replacing_ = false;
-  if (::fstatat(dirFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(st.st_mode)) return ExtractError::WriteFailed;
-    if (S_ISREG(st.st_mode)) {
-      if (WriteDenied(dirFd_, name_) != 0) return ExtractError::WriteFailed;
-      replacing_ = true;
-    }
+  // The save layer's rules: a file the user may not write is not replaced; one that is keeps its
+  // owner, group, permission bits and access list, and one with other hard links is written in
+  // place. A symbolic link of the entry's name is replaced, not followed. Only a file that
+  // replaces an older one is flushed: a new file has nothing to lose, and flushing each of
+  // thousands of entries would make extracting all of them crawl.
+  file_ = std::make_unique<AtomicFile>(dirFd, std::string(parts.back()), false);
+  ::close(dirFd);
+  if (!file_->Open()) {
+    file_.reset();
+    return ExtractError::WriteFailed;
   }
-
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = ".tvlextract-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(g_tempCounter.fetch_add(1)) + ".part";
-    fd_ = ::openat(dirFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   0666);
-    if (fd_ >= 0) {
-      tempName_ = std::move(temp);
-      break;
-    }
-    if (errno != EEXIST) break;
-  }
-  if (fd_ < 0) return ExtractError::WriteFailed;
-  if (replacing_) KeepOwnerAndMode(fd_, st);
   return ExtractError::None;
 }
 
-bool ExtractedFile::Write(ByteSpan data) {
-  if (fd_ < 0) return false;
-  const std::uint8_t* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool ExtractedFile::Write(ByteSpan data) { return file_ && file_->Write(data); }
 
 bool ExtractedFile::Commit() {
-  if (fd_ < 0) return false;
-  // Only a file that replaces an older one is flushed first: a new file has nothing to lose,
-  // and flushing each of thousands of entries would make extracting all of them crawl.
-  if (replacing_ && ::fsync(fd_) != 0) return false;
-  const int rc = ::close(fd_);
-  fd_ = -1;
-  if (rc != 0) return false;
-  // Asked again just before the rename: the file may have lost its write permission meanwhile.
-  if (replacing_ && WriteDenied(dirFd_, name_) != 0) return false;
-  if (::renameat(dirFd_, tempName_.c_str(), dirFd_, name_.c_str()) != 0) return false;
-  tempName_.clear();
-  Discard();
-  return true;
+  const bool done = file_ && file_->Commit();
+  file_.reset();
+  return done;
 }
 
 }  // namespace tvl

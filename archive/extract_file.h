@@ -2,6 +2,7 @@
 // never through a symbolic link, and never as a half-written file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,12 @@ bool SplitEntryName(std::string_view name, std::vector<std::string_view>& parts)
 std::string JoinTargetPath(const std::string& folder, const std::vector<std::string_view>& parts);
 
 // One file written below an open folder. Open() walks down the folders of the name, creating
-// the missing ones and refusing to pass through a symbolic link or a file, then creates a
-// temporary file in the last one; Commit() renames it over the target. Destroying it
-// uncommitted removes the temporary file, so a failure leaves an existing target untouched.
+// the missing ones and refusing to pass through a symbolic link or a file, then begins a save of
+// the file in the last one (see AtomicFile); Commit() puts it in place. Destroying it
+// uncommitted leaves an existing target untouched.
 class ExtractedFile {
  public:
   ExtractedFile() = default;
-  ~ExtractedFile();
   ExtractedFile(const ExtractedFile&) = delete;
   ExtractedFile& operator=(const ExtractedFile&) = delete;
 
@@ -38,13 +38,7 @@ class ExtractedFile {
   bool Commit();
 
  private:
-  void Discard();
-
-  int dirFd_ = -1;
-  int fd_ = -1;
-  std::string name_;
-  std::string tempName_;
-  bool replacing_ = false;
+  std::unique_ptr<AtomicFile> file_;
 };
 
 }  // namespace tvl

@@ -148,9 +148,10 @@ std::optional<bool> FilePane::OpenEntry(std::uint32_t index, const std::string& 
     return activated;
   }
   if (onDisk && !same) {
+    // Enter keeps the copy (No opens it as it is): the answer that loses nothing.
     switch (ShowMessage(Format(LoadResString(IDS_BIG_COPY_REPLACE), name),
                         LoadResString(IDS_CAPTION_WARNING), MbIcon::Question,
-                        MbButtons::YesNoCancel)) {
+                        MbButtons::YesNoCancel, MbAnswer::No)) {
       case MbAnswer::Yes:
         break;
       case MbAnswer::No:

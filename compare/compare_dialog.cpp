@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "editor/child_frame.h"
+#include "platform/qt_text.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
 
@@ -18,7 +19,9 @@ namespace {
 
 constexpr int kProgressRange = 100;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+// Paths are shown with a lone surrogate for each byte no decode accepts: taken from the fields
+// as they were shown (QtText/StdText), they name the very files.
+QString Q(const std::string& s) { return QtText(s); }
 
 }  // namespace
 
@@ -60,8 +63,8 @@ void CCompareDlg::OnInitDialog() {
     combo->setCurrentIndex(sel);
     if (sel < 0) combo->setEditText(QString());
   }
-  SetControlText(IDC_REPORT_FILE, layout.reportPath);
-  SetControlText(IDC_IMPORT_FILE, layout.importPath);
+  ControlAs<QLineEdit>(IDC_REPORT_FILE)->setText(Q(layout.reportPath));
+  ControlAs<QLineEdit>(IDC_IMPORT_FILE)->setText(Q(layout.importPath));
   ControlAs<QCheckBox>(IDC_WRITE_REPORT)->setChecked(m_bReport);
   ControlAs<QCheckBox>(IDC_WRITE_IMPORT_FILE)->setChecked(m_bImportFile);
   Control(IDC_REPORT_FILE)->setEnabled(m_bReport);
@@ -111,8 +114,10 @@ void CCompareDlg::OnBrowse(int comboId) {
 }
 
 void CCompareDlg::OnCompareClicked() {
-  const Fields fields{ControlText(IDC_STANDARD_FILE), ControlText(IDC_TARGET_FILE),
-                      ControlText(IDC_REPORT_FILE), ControlText(IDC_IMPORT_FILE)};
+  const Fields fields{StdText(ControlAs<QComboBox>(IDC_STANDARD_FILE)->currentText()),
+                      StdText(ControlAs<QComboBox>(IDC_TARGET_FILE)->currentText()),
+                      StdText(ControlAs<QLineEdit>(IDC_REPORT_FILE)->text()),
+                      StdText(ControlAs<QLineEdit>(IDC_IMPORT_FILE)->text())};
   if (OnCompare(fields, m_open, this)) EndDialog(IDOK);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "compare/compare_engine.h"
 #include "csf/resource_doc.h"
@@ -93,15 +94,19 @@ CompareOutcome RunCompare(const CompareRequest& request, const DocumentOpener& o
         if (view) view->SetCompareProgress(percent, CompareProgressText(percent));
       });
 
-  // Both outputs are written and flushed before either replaces its target, so a late failure
-  // of one cannot leave a new report beside an old import file.
+  // Every step that can fail runs for both outputs before either replaces its earlier file,
+  // and the first is put back when the second cannot be: the two always belong together.
   bool written = true;
-  if (report) written = report->Write(AsBytes(MakeReport(result.differences)));
-  if (written && importFile) written = importFile->Write(MakeImportFile(result.differences));
-  if (written && report) written = report->Flush();
-  if (written && importFile) written = importFile->Flush();
-  if (written && report) written = report->Commit();
-  if (written && importFile) written = importFile->Commit();
+  std::vector<AtomicFile*> outputs;
+  if (report) {
+    written = report->Write(AsBytes(MakeReport(result.differences)));
+    outputs.push_back(report.get());
+  }
+  if (written && importFile) {
+    written = importFile->Write(MakeImportFile(result.differences));
+    outputs.push_back(importFile.get());
+  }
+  if (written) written = CommitTogether(outputs);
   if (view) view->EndCompare();
   if (!written) {
     AppMessageBox(kOutputError, MbIcon::None);

@@ -45,9 +45,9 @@ enum class CompareOutcome {
   WriteFailed,    // writing an output failed ("Exception Error No. 007"); earlier files kept
 };
 
-// Runs the comparison. Outputs are written to temporary files and renamed over their targets
-// only when everything succeeded, so any failure leaves earlier reports as they were. On any
-// outcome but Done the dialog stays open for another try.
+// Runs the comparison. Both outputs are committed together (CommitTogether): any failure leaves
+// both earlier files as they were, so a report never stands beside an import file of another
+// run. On any outcome but Done the dialog stays open for another try.
 CompareOutcome RunCompare(const CompareRequest& request, const DocumentOpener& open,
                           ICompareView* view = nullptr);
 

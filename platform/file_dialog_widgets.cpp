@@ -9,12 +9,17 @@
 
 #include "platform/doc_strings.h"
 #include "platform/path_text.h"
+#include "platform/qt_text.h"
 
 namespace tvl {
 namespace {
 
+QString Shown(const std::string& path) { return QtText(PathForDisplay(path)); }
+
 // Qt's dialog works in Qt strings, and lists no name that is not UTF-8. A path given to it is
-// shown decoded; the path it returns is mapped back to the bytes on disk. An open dialog would
+// shown decoded (a byte no decode accepts as a lone surrogate, which Qt keeps); the path it
+// returns is mapped back to the bytes on disk, and one it returns as it was given keeps the
+// bytes it was given (a folder may hold a UTF-8 name that shows the same). An open dialog would
 // refuse a name that exists only in its legacy form (such as the one it was started with): that
 // name is taken here instead.
 class ByteNameFileDialog : public QFileDialog {
@@ -22,16 +27,29 @@ class ByteNameFileDialog : public QFileDialog {
   using QFileDialog::QFileDialog;
   std::string chosen;
 
+  // The path the dialog starts with, as bytes and as the dialog returns it when kept.
+  void SetGiven(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    given_ = ec ? path : absolute.lexically_normal().string();
+    givenShown_ = Shown(given_);
+  }
+
+  std::string Chosen(const QString& selected) const {
+    if (!given_.empty() && selected == givenShown_) return given_;
+    return PathFromDisplay(StdText(selected));
+  }
+
   void accept() override {
     const QStringList files = selectedFiles();
     if (files.isEmpty()) return QFileDialog::accept();
-    const std::string shown = files.front().toStdString();
-    chosen = PathFromDisplay(shown);
+    const std::string shown = StdText(files.front());
+    chosen = Chosen(files.front());
     std::error_code ec;
     if (chosen == shown || !std::filesystem::is_regular_file(chosen, ec))
       return QFileDialog::accept();
-    // The name exists only in its legacy form, which Qt does not see: ask before replacing it,
-    // as Qt asks for a name it sees.
+    // The name exists only in a form Qt does not see: ask before replacing it, as Qt asks for
+    // a name it sees.
     if (acceptMode() == QFileDialog::AcceptSave && !testOption(DontConfirmOverwrite) &&
         QMessageBox::warning(this, windowTitle(),
                              QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
@@ -41,9 +59,11 @@ class ByteNameFileDialog : public QFileDialog {
       return;
     QDialog::accept();
   }
-};
 
-QString Shown(const std::string& path) { return QString::fromStdString(PathForDisplay(path)); }
+ private:
+  std::string given_;
+  QString givenShown_;
+};
 
 }  // namespace
 
@@ -105,11 +125,13 @@ std::optional<std::string> QtFileDialogs::Run(const FileDialogRequest& r) {
       dlg.setAcceptMode(QFileDialog::AcceptOpen);
       dlg.setFileMode(QFileDialog::ExistingFile);
     }
-    if (!r.initialPath.empty()) SetInitialPath(dlg, Shown(r.initialPath));
+    if (!r.initialPath.empty()) {
+      SetInitialPath(dlg, Shown(r.initialPath));
+      if (r.initialPath.find('/') != std::string::npos) dlg.SetGiven(r.initialPath);
+    }
   }
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return dlg.chosen.empty() ? PathFromDisplay(dlg.selectedFiles().front().toStdString())
-                            : dlg.chosen;
+  return dlg.chosen.empty() ? dlg.Chosen(dlg.selectedFiles().front()) : dlg.chosen;
 }
 
 }  // namespace tvl

@@ -7,15 +7,18 @@
 namespace tvl {
 namespace {
 
-MbAnswer FirstButton(MbButtons buttons) {
-  return buttons == MbButtons::Ok || buttons == MbButtons::OkCancel ? MbAnswer::Ok : MbAnswer::Yes;
+// What Enter answers: the default button, else the first one.
+MbAnswer EnterAnswer(const MessageBoxRequest& r) {
+  if (r.defaultButton) return *r.defaultButton;
+  return r.buttons == MbButtons::Ok || r.buttons == MbButtons::OkCancel ? MbAnswer::Ok
+                                                                          : MbAnswer::Yes;
 }
 
 class StderrMessageBoxes : public IMessageBoxService {
  public:
   MbAnswer Show(const MessageBoxRequest& r) override {
     std::fprintf(stderr, "[%s] %s\n", r.caption.c_str(), r.text.c_str());
-    return FirstButton(r.buttons);
+    return EnterAnswer(r);
   }
 };
 
@@ -31,8 +34,8 @@ void SetMessageBoxService(IMessageBoxService* service) {
 }
 
 MbAnswer ShowMessage(const std::string& text, const std::string& caption, MbIcon icon,
-                     MbButtons buttons) {
-  return MessageBoxes().Show({text, caption, icon, buttons});
+                     MbButtons buttons, std::optional<MbAnswer> defaultButton) {
+  return MessageBoxes().Show({text, caption, icon, buttons, defaultButton});
 }
 
 MbAnswer AppMessageBox(const std::string& text, MbIcon icon, MbButtons buttons) {
@@ -46,7 +49,7 @@ MbAnswer RecordingMessageBoxes::Show(const MessageBoxRequest& request) {
     script.pop_front();
     return a;
   }
-  return FirstButton(request.buttons);
+  return EnterAnswer(request);
 }
 
 ScopedMessageBoxService::ScopedMessageBoxService(IMessageBoxService* service)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct MessageBoxRequest {
   std::string caption;
   MbIcon icon = MbIcon::None;
   MbButtons buttons = MbButtons::Ok;
+  // The button that Enter presses; the first (Ok or Yes) when not given.
+  std::optional<MbAnswer> defaultButton = std::nullopt;
   bool operator==(const MessageBoxRequest&) const = default;
 };
 
@@ -26,20 +29,21 @@ class IMessageBoxService {
   virtual MbAnswer Show(const MessageBoxRequest& request) = 0;
 };
 
-// The installed service; by default one that writes the box to standard error and answers with
-// the first button (Ok or Yes).
+// The installed service; by default one that writes the box to standard error and answers as
+// Enter would (the default button).
 IMessageBoxService& MessageBoxes();
 // Installs a service (nullptr restores the default). The caller keeps ownership.
 void SetMessageBoxService(IMessageBoxService* service);
 
 // A box of a window: the caption is given.
 MbAnswer ShowMessage(const std::string& text, const std::string& caption, MbIcon icon,
-                     MbButtons buttons = MbButtons::Ok);
+                     MbButtons buttons = MbButtons::Ok,
+                     std::optional<MbAnswer> defaultButton = std::nullopt);
 // An application box: the caption is the application name (string 57344).
 MbAnswer AppMessageBox(const std::string& text, MbIcon icon, MbButtons buttons = MbButtons::Ok);
 
-// Records every box and answers from a script; when the script is empty it answers with the
-// first button (Ok or Yes).
+// Records every box and answers from a script; when the script is empty it answers as Enter
+// would (the default button).
 class RecordingMessageBoxes : public IMessageBoxService {
  public:
   MbAnswer Show(const MessageBoxRequest& request) override;

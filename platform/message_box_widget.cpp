@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/qt_text.h"
 #include "platform/resources.h"
 
 namespace tvl {
@@ -27,8 +28,9 @@ QString Text(unsigned id) { return QString::fromStdString(LoadResString(id)); }
 MbAnswer QtMessageBoxes::Show(const MessageBoxRequest& r) {
   QWidget* parent = QApplication::activeModalWidget();
   if (!parent) parent = QApplication::activeWindow();
-  QMessageBox box(ToQt(r.icon), QString::fromStdString(r.caption),
-                  QString::fromStdString(r.text), QMessageBox::NoButton, parent);
+  // The text may name a file with a carried byte (QtText shows it as one mark).
+  QMessageBox box(ToQt(r.icon), QString::fromStdString(r.caption), QtText(r.text),
+                  QMessageBox::NoButton, parent);
   QPushButton* ok = nullptr;
   QPushButton* cancel = nullptr;
   QPushButton* yes = nullptr;
@@ -54,7 +56,10 @@ MbAnswer QtMessageBoxes::Show(const MessageBoxRequest& r) {
       box.setEscapeButton(cancel);
       break;
   }
-  box.setDefaultButton(ok ? ok : yes);
+  QPushButton* byDefault = ok ? ok : yes;
+  if (r.defaultButton == MbAnswer::No && no) byDefault = no;
+  if (r.defaultButton == MbAnswer::Cancel && cancel) byDefault = cancel;
+  box.setDefaultButton(byDefault);
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   if (clicked && clicked == yes) return MbAnswer::Yes;

@@ -18,6 +18,7 @@ tvl_ui_sources(
   platform/mdi_frame.cpp platform/mdi_frame.h
   platform/image_painter.cpp platform/image_painter.h
   platform/look_style.cpp platform/look_style.h
+  platform/qt_text.cpp platform/qt_text.h
   platform/qt_translations.cpp platform/qt_translations.h
   platform/message_box_widget.cpp platform/message_box_widget.h
   platform/status_bar.cpp platform/status_bar.h)

@@ -181,6 +181,37 @@ TEST(WindowPlacement, ClippedToTheScreenItLandsOn) {
   }
 }
 
+// Once the window manager has framed the window, the frame, title bar included, lies inside the
+// available area; the borders keep their widths.
+TEST(WindowPlacement, TheFrameIsKeptInsideTheAvailableArea) {
+  const ScreenRect screen{0, 0, 1600, 1000};
+  const struct {
+    const char* what;
+    ScreenRect area, client, frame, shown;
+  } cases[] = {
+      // A stored rectangle as large as the screen: the frame was at (-1,-20), 1602 x 1025.
+      {"as large as the screen", screen, {0, 0, 1600, 1000}, {-1, -20, 1601, 1005},
+       {1, 20, 1599, 995}},
+      // Its title bar above the screen's top: moved down, its size kept.
+      {"above the top", screen, {100, 10, 900, 610}, {99, -10, 901, 615}, {100, 20, 900, 620}},
+      // Inside already: unchanged.
+      {"inside", screen, {100, 100, 900, 700}, {99, 80, 901, 705}, {100, 100, 900, 700}},
+      // A panel takes the screen's top 30 pixels: below it.
+      {"below a panel", {0, 30, 1600, 1000}, {0, 0, 800, 600}, {-1, -20, 801, 605},
+       {1, 50, 801, 650}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenRect fitted = ClientInsideArea(c.client, c.frame, c.area);
+    EXPECT_EQ(fitted, c.shown);
+    // The frame around the result lies inside the area.
+    EXPECT_GE(fitted.left - (c.client.left - c.frame.left), c.area.left);
+    EXPECT_GE(fitted.top - (c.client.top - c.frame.top), c.area.top);
+    EXPECT_LE(fitted.right + (c.frame.right - c.client.right), c.area.right);
+    EXPECT_LE(fitted.bottom + (c.frame.bottom - c.client.bottom), c.area.bottom);
+  }
+}
+
 TEST(WindowPlacement, DamagedValuesAreNotRestored) {
   const ScreenRect primary{0, 0, 1920, 1040};
   for (const ScreenRect& damaged : {ScreenRect{0, 0, 999999, 500}, ScreenRect{0, 0, 500, 999999},

@@ -28,6 +28,7 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,9 @@
 #include "platform/look_style.h"
 #include "platform/message_box.h"
 #include "platform/message_box_widget.h"
+#include "platform/path_text.h"
+#include "platform/file_dialog_widgets.h"
+#include "platform/qt_text.h"
 #include "platform/profile.h"
 #include "platform/qt_translations.h"
 #include "platform/resources.h"
@@ -65,6 +69,7 @@
 #include "tests/common/samples.h"
 #include "tests/csf/csf_builder.h"
 #include "tests/editor/editor_fixtures.h"
+#include "tests/platform/file_dialog_driver.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/common/temp_dir.h"
 
@@ -93,6 +98,8 @@ class Shell : public ::testing::Test {
     app->installDialogServices = false;
     ASSERT_TRUE(app->InitInstance({}));
     main = app->MainFrame();
+    // The user meets the window once it is on the screen (and kept inside it).
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
   }
   void Stop() {
     if (!app) return;
@@ -840,6 +847,47 @@ TEST_F(Shell, AFileNameThatIsNotUtf8KeepsItsBytes) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// Save As of a table whose name holds a byte no decode accepts (Latin-1, or GBK with a stray
+// byte), then Enter in Qt's dialog: that very file is replaced, no file named with U+FFFD
+// appears beside it, and the recent-file list holds each name once.
+TEST_F(Shell, SaveAsOfANameWithACarriedByteReplacesThatFile) {
+  QtFileDialogs qtDialogs;
+  ScopedFileDialogs scope(&qtDialogs);
+  std::vector<std::string> names = {"caf\xE9.csf", "\xD6\xD0\xCE\xC4\xFF.csf"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    const std::string path = CanonicalDocumentPath(WriteCsf(name));
+    paths.insert(paths.begin(), path);
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    // The user turns to Save As once the table's window has the focus.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+          QWidget* focus = QApplication::focusWidget();
+          return focus && main->MDIGetActive() && main->MDIGetActive()->isAncestorOf(focus);
+        },
+        10000));
+    const auto before = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, before - std::chrono::hours(1));
+    QString shown, asked;
+    tvltest::AcceptNextFileDialog(shown, asked);
+    EXPECT_TRUE(main->Commands().Execute(ID_FILE_SAVE_AS));
+    EXPECT_EQ(shown, QtText(PathForDisplay(name)));
+    EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "the byte is carried, not replaced";
+    EXPECT_TRUE(asked.contains(shown)) << asked.toStdString();
+    EXPECT_GT(std::filesystem::last_write_time(path), before - std::chrono::hours(1));
+    EXPECT_EQ(main->MDIGetActive()->GetDocument().GetPathName(), path);
+  }
+  std::vector<std::string> listed;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+    if (e.path().extension() == ".csf") listed.push_back(e.path().filename().string());
+  std::sort(listed.begin(), listed.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(listed, names);
+  EXPECT_EQ(app->RecentFiles().Entries(), paths);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(Shell, FileOpenOffersEveryTemplateAndAllFiles) {
   dialogs.answers.push_back(WriteCsf("t.csf"));
   EXPECT_TRUE(main->Commands().Execute(ID_FILE_OPEN));
@@ -1090,6 +1138,26 @@ TEST_F(Shell, RestoredPlacementNeverExceedsTheScreen) {
     Start();
     EXPECT_EQ(main->geometry(), firstRun);
     EXPECT_FALSE(main->isMaximized());
+  }
+}
+
+// A window closed maximised starts maximised, also when its normal placement is a tiny one; that
+// placement is kept for it run after run.
+TEST_F(Shell, AWindowClosedMaximisedStartsMaximised) {
+  Stop();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::string rect = Format("%06d%06d%06d%06d", screen.left() + 100, screen.left() + 160,
+                                  screen.top() + 100, screen.top() + 140);
+  tvltest::WriteText(ProfilePath(),
+                     "[TVLSETING]\nMainWindowRect=" + rect + "\nFlags=0\nShowCmd=3\n");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->isMaximized(); }, 10000));
+    Stop();
+    const std::string ini = tvltest::ReadText(ProfilePath());
+    EXPECT_NE(ini.find("MainWindowRect=" + rect), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ShowCmd=3"), std::string::npos) << ini;
   }
 }
 

@@ -54,9 +54,10 @@ struct Loaded {
   }
 };
 
+// The save's own files (".<name>.XXXXXX") are hidden; the fixtures' entries are not.
 bool NoTemporaryLeft(const fs::path& root) {
   for (const auto& p : tvltest::ListTree(root))
-    if (p.find(".tvlextract") != std::string::npos) return false;
+    if (fs::path(p).filename().string().starts_with('.')) return false;
   return true;
 }
 

@@ -470,7 +470,9 @@ TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
 
     EXPECT_EQ(f.pane.ExtractFiles(true, false), c.opened);
     EXPECT_EQ(fs::exists(target), c.after != nullptr);
-    if (c.after) EXPECT_EQ(tvltest::ReadText(target.string()), c.after);
+    if (c.after) {
+      EXPECT_EQ(tvltest::ReadText(target.string()), c.after);
+    }
     if (c.copy && c.after && std::string(c.copy) == c.after) {
       struct stat after {};
       ::stat(target.c_str(), &after);
@@ -496,6 +498,8 @@ TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
                   "是否用压缩包中的项目替换它？");
         EXPECT_EQ(boxes.shown[0].buttons, tvl::MbButtons::YesNoCancel);
         EXPECT_EQ(boxes.shown[0].icon, tvl::MbIcon::Question);
+        // Enter keeps the user's copy.
+        EXPECT_EQ(boxes.shown[0].defaultButton, tvl::MbAnswer::No);
         break;
     }
     EXPECT_TRUE(f.pane.LastExtractResult().failed.empty());
@@ -516,6 +520,7 @@ TEST(FilePaneOpen, AReadOnlyCopyThatMayNotBeReplacedCountsAsFailed) {
   ::chmod(target.c_str(), 0444);
   const std::string archive = f.Archive("game.big", ThreeEntries());
   ::chmod(archive.c_str(), 0644);
+  boxes.script = {tvl::MbAnswer::Yes};
   const auto outcome = tvltest::AsOrdinaryUser([&] {
     if (!f.pane.LoadBigFile(archive)) return std::string("not loaded");
     f.pane.OnSelChange(2);  // readme.txt

@@ -15,6 +15,8 @@
 #include "compare/compare_engine.h"
 #include "compare/csd_file.h"
 #include "compare/overwrite_dialog.h"
+#include "platform/path_text.h"
+#include "platform/qt_text.h"
 #include "platform/command.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
@@ -202,6 +204,31 @@ TEST_F(CompareDialog, ComparesOpeningBothTablesAndCloses) {
   std::vector<ImportItem> records;
   ASSERT_EQ(ParseImportFile(csd, records), CsdStatus::Ok);
   EXPECT_EQ(records.size(), 3u);
+}
+
+// Names with a byte that no decode accepts (Latin-1 E9 and E8) are shown with a mark for it, and
+// the entries, and a folder typed as shown, name the very files.
+TEST_F(CompareDialog, NamesShownWithACarriedByteNameTheirFiles) {
+  const std::string standard = WriteTable("caf\xE9.csf", {Label("GUI:A", {"a"})});
+  const std::string target = WriteTable("caf\xE8.csf", {Label("GUI:B", {"b"})});
+  const std::string folder = dir.File("out\xE9");
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(Open(standard));
+  ASSERT_TRUE(Open(target));
+  CCompareDlg dlg;
+  dlg.SetMDIClient(main);
+  dlg.OnInitDialog();
+  ASSERT_EQ(Combo(dlg, IDC_TARGET_FILE)->currentText(), QtText(PathForDisplay(target)));
+  ASSERT_EQ(Combo(dlg, IDC_STANDARD_FILE)->currentText(), QtText(PathForDisplay(standard)));
+  EXPECT_NE(Combo(dlg, IDC_TARGET_FILE)->currentText(), Combo(dlg, IDC_STANDARD_FILE)->currentText());
+  EXPECT_FALSE(Combo(dlg, IDC_TARGET_FILE)->currentText().contains(QChar(0xFFFD)));
+  auto* report = dlg.ControlAs<QLineEdit>(IDC_REPORT_FILE);
+  report->setText(QtText(PathForDisplay(folder)) + "/报告.txt");
+  dlg.show();
+  Click(dlg, IDC_COMPARE_RUN);
+  EXPECT_EQ(dlg.result(), 1) << testing::PrintToString(BoxTexts());
+  EXPECT_EQ(tvltest::ReadText(folder + "/报告.txt"),
+            "缺少项目：GUI:A - 0000\r\n新建项目：GUI:B - 0000\r\n");
 }
 
 TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,29 +18,11 @@
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/text.h"
+#include "tests/common/failing_disk.h"
 #include "tests/common/samples.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/unprivileged.h"
 #include "tests/compare/compare_fixtures.h"
-
-// Fault injection: this program's fsync stands in for the C library's, and fails for a file whose
-// path holds the armed text (an output's temporary file). Unarmed it passes every call on.
-namespace {
-std::string g_failFsyncFor;
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  if (!g_failFsyncFor.empty()) {
-    char buf[4096];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
-    if (n > 0 && std::string_view(buf, static_cast<std::size_t>(n)).find(g_failFsyncFor) !=
-                     std::string_view::npos) {
-      errno = EIO;
-      return -1;
-    }
-  }
-  return static_cast<int>(::syscall(SYS_fsync, fd));
-}
 
 namespace tvl {
 namespace {
@@ -280,28 +260,95 @@ TEST_F(CompareRun, AFailedWriteShowsTheErrorAndNoSummary) {
                                                     "tgt.csf"}));
 }
 
-TEST_F(CompareRun, BothOutputsAreFlushedBeforeEitherReplacesItsTarget) {
-  // Whichever output fails to reach the disk, neither replaces its earlier file.
-  for (const char* failing : {"/.Ra2csimp.csd.", "/.Ra2csrpt.txt."}) {
-    SCOPED_TRACE(failing);
-    WriteText(dir_ / "Ra2csrpt.txt", "earlier report");
-    WriteText(dir_ / "Ra2csimp.csd", "earlier import file");
-    boxes_.shown.clear();
-    g_failFsyncFor = failing;
-    const CompareOutcome outcome = RunCompare(request_, Opener());
-    g_failFsyncFor.clear();
-    EXPECT_EQ(outcome, CompareOutcome::WriteFailed);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text, "Exception Error No. 007");
-    EXPECT_EQ(ReadText(dir_ / "Ra2csrpt.txt"), "earlier report");
-    EXPECT_EQ(ReadText(dir_ / "Ra2csimp.csd"), "earlier import file");
-    EXPECT_EQ(DirEntries(), (std::vector<std::string>{"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf",
-                                                      "tgt.csf"}));
+// Whichever step fails for either output (a write, a flush, a close, a rename: every one in turn,
+// the .CSD's second flush among them), the two files on disk belong to one run: both earlier
+// ones stay. Also when the import file has a second hard link, which then shows the same.
+TEST_F(CompareRun, AFailingStepForEitherOutputKeepsBothEarlierFiles) {
+  using Call = tvltest::FailingDisk::Call;
+  const std::string report = Path("Ra2csrpt.txt"), csd = Path("Ra2csimp.csd");
+  const std::string other = Path("csd-other-name");
+  for (const bool linked : {false, true}) {
+    auto reset = [&] {
+      WriteText(report, "earlier report");
+      fs::remove(other);
+      WriteText(csd, "earlier import file");
+      if (linked) fs::create_hard_link(csd, other);
+      boxes_.shown.clear();
+    };
+    for (const Call call : {Call::Write, Call::Fsync, Call::Close, Call::Rename}) {
+      for (const char* output : {"Ra2csrpt.txt", "Ra2csimp.csd"}) {
+        for (int nth = 1;; ++nth) {
+          SCOPED_TRACE(std::string(linked ? "linked, " : "") + "call " +
+                       std::to_string(int(call)) + " #" + std::to_string(nth) + " of " + output);
+          reset();
+          tvltest::FailingDisk disk(call, output, nth);
+          CompareOutcome outcome;
+          {
+            ScopedDiskCalls scope(&disk);
+            outcome = RunCompare(request_, Opener());
+          }
+          if (!disk.hit) {  // every such call went through
+            EXPECT_EQ(outcome, CompareOutcome::Done);
+            EXPECT_NE(ReadText(report), "earlier report");
+            EXPECT_NE(ReadText(csd), "earlier import file");
+            break;
+          }
+          EXPECT_EQ(outcome, CompareOutcome::WriteFailed);
+          ASSERT_EQ(boxes_.shown.size(), 1u);
+          EXPECT_EQ(boxes_.shown[0].text, "Exception Error No. 007");
+          EXPECT_EQ(ReadText(report), "earlier report");
+          EXPECT_EQ(ReadText(csd), "earlier import file");
+          if (linked) {
+            EXPECT_EQ(ReadText(other), "earlier import file");
+          }
+          std::vector<std::string> expected = {"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf",
+                                               "tgt.csf"};
+          if (linked) expected.insert(expected.begin() + 2, "csd-other-name");
+          EXPECT_EQ(DirEntries(), expected) << "nothing left behind";
+        }
+      }
+    }
   }
-  // Unarmed, the same run writes both.
-  ASSERT_EQ(RunCompare(request_, Opener()), CompareOutcome::Done);
-  EXPECT_NE(ReadText(dir_ / "Ra2csrpt.txt"), "earlier report");
-  EXPECT_NE(ReadText(dir_ / "Ra2csimp.csd"), "earlier import file");
+}
+
+// The import file made read-only at any moment of the run: either it was still early enough and
+// both earlier files stay, or both outputs are the new ones.
+TEST_F(CompareRun, AnOutputMadeReadOnlyDuringTheRunNeverSplitsThePair) {
+  using Call = tvltest::FailingDisk::Call;
+  const std::string report = Path("Ra2csrpt.txt"), csd = Path("Ra2csimp.csd");
+  ::chmod(dir_.c_str(), 0777);
+  int early = 0, late = 0;
+  for (const Call call : {Call::Write, Call::Fsync, Call::Close, Call::Rename}) {
+    for (const char* output : {"Ra2csrpt.txt", "Ra2csimp.csd"}) {
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE("call " + std::to_string(int(call)) + " #" + std::to_string(nth) + " of " +
+                     output);
+        for (const std::string& path : {report, csd}) {
+          ::chmod(path.c_str(), 0644);
+          WriteText(path, "earlier");
+          ASSERT_EQ(::chown(path.c_str(), tvltest::OrdinaryUid(), tvltest::OrdinaryGid()), 0);
+        }
+        const auto result = tvltest::AsOrdinaryUser([&] {
+          tvltest::FailingDisk disk(call, output, nth);
+          disk.instead = [&] { ::chmod(csd.c_str(), 0444); };
+          ScopedDiskCalls scope(&disk);
+          const CompareOutcome outcome = RunCompare(request_, Opener());
+          return std::string(disk.hit ? "hit " : "missed ") +
+                 (outcome == CompareOutcome::Done ? "done" : "failed");
+        });
+        if (!result) GTEST_SKIP() << "cannot run as an ordinary user here";
+        if (*result == "missed done") break;
+        const bool kept = ReadText(report) == "earlier";
+        EXPECT_EQ(ReadText(csd) == "earlier", kept) << *result;
+        EXPECT_EQ(*result, kept ? "hit failed" : "hit done");
+        ++(kept ? early : late);
+        std::vector<std::string> expected = {"Ra2csimp.csd", "Ra2csrpt.txt", "std.csf", "tgt.csf"};
+        EXPECT_EQ(DirEntries(), expected) << "nothing left behind";
+      }
+    }
+  }
+  EXPECT_GT(early, 0);
+  EXPECT_GT(late, 0);
 }
 
 // Two real tables with the same labels in two languages.

@@ -1,6 +1,7 @@
 #include "inidoc/gnrl_document.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -326,13 +327,14 @@ TEST(GnrlDocument, OpenFailureKeepsTheDocumentAsItWas) {
 TEST(GnrlDocument, SaveReplacesTheFileThroughARename) {
   Fixture f;
   const std::string path = f.Open("Language.ini", "A = 1\n");
-  const std::string link = f.dir.File("old.ini");
-  ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
   ASSERT_TRUE(f.doc.ModifyItem(0, Item("A", "", 0, 10, "2")));
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
   EXPECT_EQ(ReadText(path), "A = 2\n");
-  EXPECT_EQ(ReadText(link), "A = 1\n");  // the old file was replaced, not overwritten
-  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path), fs::directory_iterator()), 2);
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // the old file was replaced, not overwritten
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path), fs::directory_iterator()), 1);
 
   EXPECT_FALSE(f.doc.OnSaveDocument(f.dir.File("missing/Language.ini")));
   ASSERT_EQ(f.boxes.shown.size(), 1u);

@@ -2,16 +2,15 @@
 // decoded, and the name chosen comes back as the bytes on disk.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
+#include <QCoreApplication>
+#include <filesystem>
 
 #include "platform/file_dialog_widgets.h"
+#include "platform/path_text.h"
+#include "platform/qt_text.h"
+#include "platform/text.h"
 #include "tests/common/temp_dir.h"
+#include "tests/platform/file_dialog_driver.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace tvl {
@@ -19,41 +18,10 @@ namespace {
 
 const std::string kGbk = "\xD6\xD0\xCE\xC4";  // "中文" in the legacy code page
 
-// Runs the request, accepting the dialog as a user does: click the name box, press Enter.
-// `shown` receives the name box's text, `asked` the question before a file is replaced.
+// Runs the request, accepting the dialog as a user does (see AcceptNextFileDialog).
 std::optional<std::string> RunAndAccept(const FileDialogRequest& request, QString& shown,
                                         QString& asked) {
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    // Whatever fails below, the dialog does not stay open.
-    struct Closer {
-      QFileDialog* d;
-      ~Closer() {
-        if (d->isVisible()) d->reject();
-      }
-    } closer{dlg};
-    auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    shown = name->text();
-    dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-    QTest::mouseClick(name, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), name);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    // A question before a file is replaced: yes.
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      asked = box->text();
-      if (auto* yes = box->button(QMessageBox::Yes)) {
-        yes->click();
-      } else {
-        box->reject();  // a refusal of the name
-      }
-    });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  });
+  tvltest::AcceptNextFileDialog(shown, asked);
   QtFileDialogs dialogs;
   auto chosen = dialogs.Run(request);
   QCoreApplication::processEvents();  // the question's timer, when nothing was asked
@@ -89,6 +57,46 @@ TEST(FileDialogNames, ALegacyNameIsShownDecodedAndChosenAsItsBytes) {
     EXPECT_EQ(asked.contains(QString::fromStdString(name)),
               c.kind == FileDialogRequest::Kind::Save);
   }
+}
+
+// A name with a byte that no decode accepts, or one that shows like another name of its folder:
+// Enter in the dialog started on it takes that very file, never a new one beside it.
+TEST(FileDialogNames, ANameTheDialogWasGivenComesBackAsItsBytes) {
+  tvltest::TestApp();
+  const struct {
+    const char* what;
+    std::string name;
+    int codePage;
+    std::string twin;  // another file of the folder that shows the same, or ""
+  } cases[] = {
+      {"Latin-1", "caf\xE9.csf", 936, ""},
+      {"GBK with a stray byte", kGbk + "\xFF.csf", 936, ""},
+      {"Big5 read as GBK", "\xA4\xA4\xA4\xE5.csf", 936, ""},
+      {"a Big5 pair that decodes like another", "\xA2\xA4.csf", 950, "\xF9\xF9.csf"},
+      {"GBK beside its UTF-8 twin", kGbk + ".csf", 936, "中文.csf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLegacyCodePage(c.codePage);
+    tvltest::TempDir temp;
+    const std::string path = temp.Write(c.name, "old");
+    if (!c.twin.empty()) temp.Write(c.twin, "twin");
+    for (const auto kind : {FileDialogRequest::Kind::Save, FileDialogRequest::Kind::Open}) {
+      FileDialogRequest request;
+      request.kind = kind;
+      request.filter = "C&C 语言文件 (*.CSF)|*.csf||";
+      request.initialPath = path;
+      QString shown, asked;
+      EXPECT_EQ(RunAndAccept(request, shown, asked), path);
+      const std::string name = PathForDisplay(c.name);
+      EXPECT_EQ(shown, QtText(name));
+      EXPECT_EQ(name.find("\xEF\xBF\xBD"), std::string::npos) << "no replacement mark";
+      // Saving over it asks first, naming it as shown.
+      EXPECT_EQ(asked.contains(QtText(name)), kind == FileDialogRequest::Kind::Save);
+    }
+    EXPECT_EQ(temp.Count(), c.twin.empty() ? 1 : 2);
+  }
+  SetLegacyCodePage(936);
 }
 
 }  // namespace

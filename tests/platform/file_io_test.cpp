@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
+#include "tests/common/failing_disk.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"
 
@@ -145,4 +151,99 @@ TEST(FileIo, SaveThroughALinkReplacesTheLinkedFile) {
   Bytes read;
   ASSERT_TRUE(ReadWholeFile(real.string(), read));
   EXPECT_EQ(std::string(read.begin(), read.end()), "new");
+}
+
+TEST(FileIo, SaveThroughADanglingLinkChainCreatesTheFileAtItsEnd) {
+  TempDir dir;
+  fs::create_directory(dir.path / "sub");
+  fs::create_symlink("sub/next.csf", dir.path / "t.csf");
+  fs::create_symlink("../made.csf", dir.path / "sub" / "next.csf");
+  ASSERT_TRUE(WriteFileAtomic(dir.File("t.csf"), AsBytes("new")));
+  EXPECT_EQ(fs::read_symlink(dir.path / "t.csf"), "sub/next.csf");
+  EXPECT_EQ(fs::read_symlink(dir.path / "sub" / "next.csf"), "../made.csf");
+  EXPECT_EQ(tvltest::ReadText(dir.File("made.csf")), "new");
+  // A loop of links is no file: refused, nothing made.
+  fs::create_symlink("b.csf", dir.path / "a.csf");
+  fs::create_symlink("a.csf", dir.path / "b.csf");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(dir.File("a.csf"), AsBytes("x"), &error));
+  EXPECT_EQ(error, SystemErrorText(ELOOP));
+  EXPECT_EQ(dir.Count(), 5);
+}
+
+// A file with a second name is written in place, after a copy of its old content is on disk
+// (flushed, its name too); when the write fails halfway, that content is put back.
+TEST(FileIo, AHardLinkedFileIsWrittenInPlaceAndRestoredWhenThatFails) {
+  using Call = tvltest::FailingDisk::Call;
+  TempDir dir;
+  const std::string path = dir.Write("t.csf", "the old content");
+  fs::create_hard_link(path, dir.path / "other.csf");
+
+  tvltest::FailingDisk failing(Call::Write, "/t.csf", 1);
+  std::string error;
+  {
+    ScopedDiskCalls scope(&failing);
+    EXPECT_FALSE(WriteFileAtomic(path, AsBytes("a new and longer content"), &error));
+  }
+  EXPECT_TRUE(failing.hit);
+  EXPECT_EQ(error, SystemErrorText(ENOSPC));
+  EXPECT_EQ(tvltest::ReadText(path), "the old content");
+  EXPECT_EQ(tvltest::ReadText(dir.File("other.csf")), "the old content");
+  EXPECT_EQ(dir.Count(), 2) << "the copy is gone once the file is whole";
+
+  // The order of the calls on the way: the copy and its folder flushed before the write.
+  class Recording : public IDiskCalls {
+   public:
+    std::vector<std::string> calls;
+    ssize_t Write(int fd, const void* d, std::size_t n) override {
+      calls.push_back("write " + Name(fd));
+      return IDiskCalls::Write(fd, d, n);
+    }
+    int Fsync(int fd) override {
+      calls.push_back("fsync " + Name(fd));
+      return IDiskCalls::Fsync(fd);
+    }
+    static std::string Name(int fd) {
+      const fs::path p = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+      const std::string name = p.filename().string();
+      return name.starts_with(".t.csf.") ? "copy" : name == "t.csf" ? "file" : "folder";
+    }
+  } recording;
+  {
+    ScopedDiskCalls scope(&recording);
+    ASSERT_TRUE(WriteFileAtomic(path, AsBytes("new"), &error));
+  }
+  EXPECT_EQ(recording.calls, (std::vector<std::string>{"write copy", "fsync copy", "fsync folder",
+                                                       "write file", "fsync file"}));
+  EXPECT_EQ(tvltest::ReadText(dir.File("other.csf")), "new");
+  EXPECT_EQ(dir.Count(), 2);
+}
+
+// A file without an access list gets none from its folder's default list, which would add a
+// user's rights; a new file takes the folder's default as any program's would.
+TEST(FileIo, AReplacedFileGainsNoAccessListFromItsFolder) {
+  TempDir dir;
+  // Default list of the folder: owner rw, user 65535 rw, group r, mask rw, others nothing.
+  std::string list;
+  auto add32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) list.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  add32(2);
+  for (const auto& [tag, perm, id] : std::vector<std::tuple<std::uint16_t, std::uint16_t,
+                                                            std::uint32_t>>{
+           {0x01, 7, ~0u}, {0x02, 6, 65535}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}}) {
+    add32(tag | (std::uint32_t(perm) << 16));
+    add32(id);
+  }
+  const std::string plain = dir.Write("plain.txt", "old");  // made before the default
+  ::chmod(plain.c_str(), 0640);
+  if (::setxattr(dir.path.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no access lists";
+  ASSERT_TRUE(WriteFileAtomic(plain, AsBytes("new")));
+  EXPECT_LT(::getxattr(plain.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(plain.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_TRUE(WriteFileAtomic(dir.File("new.txt"), AsBytes("new")));
+  EXPECT_GT(::getxattr(dir.File("new.txt").c_str(), "system.posix_acl_access", nullptr, 0), 0);
 }

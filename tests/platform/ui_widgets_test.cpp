@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
+#include "platform/message_box_widget.h"
 #include "platform/resources.h"
 #include "platform/status_bar.h"
 #include "platform/template_dialog.h"
@@ -306,6 +308,38 @@ TEST_F(UiWidgets, FileDialogStartsInAFolderGivenAsItsInitialPath) {
       EXPECT_EQ(directory, c.directory);
     }
     EXPECT_EQ(name, c.name);
+  }
+}
+
+// Enter presses the box's default button: the one asked for, else the first; a file name with a
+// carried byte shows it as one mark.
+TEST_F(UiWidgets, MessageBoxEnterPressesTheDefaultButton) {
+  const struct {
+    MbButtons buttons;
+    std::optional<MbAnswer> byDefault;
+    MbAnswer answer;
+  } cases[] = {
+      {MbButtons::YesNoCancel, MbAnswer::No, MbAnswer::No},
+      {MbButtons::YesNoCancel, std::nullopt, MbAnswer::Yes},
+      {MbButtons::OkCancel, MbAnswer::Cancel, MbAnswer::Cancel},
+      {MbButtons::Ok, std::nullopt, MbAnswer::Ok},
+  };
+  for (const auto& c : cases) {
+    QString text;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      box->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QtMessageBoxes boxes;
+    EXPECT_EQ(boxes.Show({"caf\xED\xB3\xA9.csf", "caption", MbIcon::Question, c.buttons,
+                          c.byDefault}),
+              c.answer);
+    EXPECT_EQ(text, QString("caf") + QChar(0xDCE9) + ".csf");
   }
 }
 
