@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "compare/compare_dialog.h"
 #include "compare/compare_engine.h"
@@ -18,6 +17,7 @@
 #include "platform/command.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
+#include "tests/common/modal_guard.h"
 #include "tests/compare/editor_app_fixture.h"
 
 namespace tvl {
@@ -209,21 +209,11 @@ TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {
   EXPECT_TRUE(QueryCommand(chain, ID_COMPARE).enabled);
   // The dialog comes up modal; the user presses Cancel.
   std::string title;
-  QTimer::singleShot(0, [&] {
-    if (auto* dlg = qobject_cast<CCompareDlg*>(QApplication::activeModalWidget())) {
-      title = dlg->windowTitle().toStdString();
-      dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
-    }
+  tvltest::ModalScript<CCompareDlg> script([&](CCompareDlg* dlg) {
+    title = dlg->windowTitle().toStdString();
+    dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
   });
-  // Should the dialog not come up modal, nothing is left waiting.
-  QTimer guard;
-  guard.setInterval(2000);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) w->close();
-  });
-  guard.start();
   EXPECT_TRUE(RouteCommand(chain, ID_COMPARE));
-  guard.stop();
   EXPECT_EQ(title, "文件比较");
 }
 

@@ -8,9 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <optional>
 
 #include "platform/file_dialog_widgets.h"
+#include "tests/common/modal_guard.h"
 #include "tests/common/temp_dir.h"
 #include "tests/platform/qt_test_app.h"
 
@@ -20,19 +21,20 @@ namespace {
 const std::string kGbk = "\xD6\xD0\xCE\xC4";  // "中文" in the legacy code page
 
 // Runs the request, accepting the dialog as a user does: click the name box, press Enter.
-// `shown` receives the name box's text, `asked` the question before a file is replaced.
+// `shown` receives the name box's text, `asked` the question before a file is replaced, which
+// is answered yes.
 std::optional<std::string> RunAndAccept(const FileDialogRequest& request, QString& shown,
                                         QString& asked) {
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    // Whatever fails below, the dialog does not stay open.
-    struct Closer {
-      QFileDialog* d;
-      ~Closer() {
-        if (d->isVisible()) d->reject();
-      }
-    } closer{dlg};
+  std::optional<tvltest::ModalScript<QMessageBox>> question;
+  if (request.kind == FileDialogRequest::Kind::Save) {
+    question.emplace([&](QMessageBox* box) {
+      asked = box->text();
+      QAbstractButton* yes = box->button(QMessageBox::Yes);
+      ASSERT_NE(yes, nullptr) << box->text().toStdString();
+      yes->click();
+    });
+  }
+  tvltest::ModalScript<QFileDialog> script([&](QFileDialog* dlg) {
     auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     shown = name->text();
@@ -41,23 +43,10 @@ std::optional<std::string> RunAndAccept(const FileDialogRequest& request, QStrin
     QTest::mouseClick(name, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    // A question before a file is replaced: yes.
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      asked = box->text();
-      if (auto* yes = box->button(QMessageBox::Yes)) {
-        yes->click();
-      } else {
-        box->reject();  // a refusal of the name
-      }
-    });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   });
   QtFileDialogs dialogs;
-  auto chosen = dialogs.Run(request);
-  QCoreApplication::processEvents();  // the question's timer, when nothing was asked
-  return chosen;
+  return dialogs.Run(request);
 }
 
 TEST(FileDialogNames, ALegacyNameIsShownDecodedAndChosenAsItsBytes) {
