@@ -191,12 +191,17 @@ TEST_F(AcrossSessions, AnOlderFileIsPlacedOnlyWhenItNamesTheWholeTable) {
   std::vector<std::string> lines = older(Lines(doc.ExportTextBytes()));
   lines[LineOf(lines, "3")].insert(10, "x");
 
-  // Every item but one named: the gap is where the label stood, wherever it is now.
-  for (int labelNow : {0, 2, 4, 5}) {
+  // Every item but one named: the gap is where the label stood, wherever it is now. At 3 the
+  // label stands at the edited line's rank (C is the fourth item written): the edit goes to the
+  // item after it, its own, not to the label.
+  for (int labelNow = 0; labelNow < static_cast<int>(table.size()); ++labelNow) {
     SCOPED_TRACE(labelNow);
     Reload(labelNow);
+    ASSERT_EQ(doc.GetItems()[labelNow].m_strName, "TVLRes_EditInfo");
     ASSERT_TRUE(doc.ImportTextBytes(ToBytes(Join(lines))));
     EXPECT_EQ(Now(), edited);
+    EXPECT_EQ(doc.GetItems()[labelNow].m_aValues,
+              (std::vector<std::string>{"Tavrel语言编辑器", "3.00"}));
   }
 
   // Every item named: taken as it is (exported and imported without the label).
