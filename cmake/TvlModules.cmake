@@ -29,10 +29,21 @@ else()
   add_custom_target(tvl_test_locale)
 endif()
 
-function(_tvl_test_settings name)
+# Settings of a test program `name`, and its tests discovered, each with its environment and time
+# limit. Those two are set once ctest has read the list of the tests: handed to
+# gtest_discover_tests, a list such as two environment variables would be split apart.
+function(_tvl_test_program name timeout environment)
   target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}"
                              TVL_TEST_LOCALE_DIR="${TVL_TEST_LOCALE_DIR}")
   add_dependencies(${name} tvl_test_locale)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${properties}"
+       "foreach(test IN LISTS ${name}_TESTS)\n"
+       "  set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${timeout}\n"
+       "                      ENVIRONMENT \"${environment}\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
 endfunction()
 
 function(tvl_core_module name)
@@ -76,9 +87,7 @@ function(tvl_core_test name)
   add_executable(${name} ${T_SOURCES})
   tvl_link_modules(${name} ${T_MODULES})
   target_link_libraries(${name} PRIVATE tvl_flags GTest::gtest GTest::gmock GTest::gtest_main)
-  _tvl_test_settings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT ${TVL_CORE_TEST_TIMEOUT})
+  _tvl_test_program(${name} ${TVL_CORE_TEST_TIMEOUT} "LC_ALL=C.UTF-8")
 endfunction()
 
 function(tvl_ui_test name)
@@ -89,8 +98,5 @@ function(tvl_ui_test name)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tvlui Qt6::Test GTest::gtest GTest::gmock GTest::gtest_main)
-  _tvl_test_settings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-                                  TIMEOUT ${TVL_UI_TEST_TIMEOUT})
+  _tvl_test_program(${name} ${TVL_UI_TEST_TIMEOUT} "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
