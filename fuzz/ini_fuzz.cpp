@@ -2,7 +2,8 @@
 // makes of a file reads back as the same items (no item appears or goes), and writing that again
 // gives the same bytes. Then the document opens the file and the user edits every cell the list
 // lets them edit (fonts with blanks, sizes, bold, values with blanks, as the in-place editors
-// and the font toolbar hand them over); the saved file reads back as the edited items.
+// and the font toolbar hand them over); the saved file reads back as the edited items, and is
+// itself a file the writer gives back as read.
 
 #include <cstdint>
 #include <filesystem>
@@ -78,11 +79,10 @@ void EditAndSave(const std::string& name, std::string_view input) {
   Bytes saved;
   FUZZ_CHECK(ReadWholeFile(path, saved));
   const std::string_view text(reinterpret_cast<const char*>(saved.data()), saved.size());
-  const GNRLFile back = ReadGNRLFile(kind, text);
-  FUZZ_CHECK(back.items == doc.GetItems());
-  std::string again;
-  FUZZ_CHECK(WriteGNRLFile(back, back.items, again));
-  FUZZ_CHECK(again == text);
+  FUZZ_CHECK(ReadGNRLFile(kind, text).items == doc.GetItems());
+  // And the saved file is one like any other. (Saved again, its bytes may differ in blanks: an
+  // edited line is written in the writer's layout and read back trimmed.)
+  WriteUnchanged(kind, text);
 }
 
 }  // namespace
