@@ -103,22 +103,11 @@ std::string Latin1ToUtf8(std::string_view bytes) {
   return out;
 }
 
-// A value a table can save and give back as it was: UTF-8, or its generalised form for the lone
-// surrogates a table's value may hold, within the units a string record holds. A surrogate pair
-// written as two three-byte forms (CESU-8) is no such text: saved, it becomes one character and
-// reads back in its four-byte form, a different value.
+// A value a table can save and give back as it was (UTF-8, or WTF-8 for the lone surrogates a
+// table's value may hold), within the units a string record holds.
 bool IsTableValue(std::string_view value) {
   std::u16string units;
-  if (!Utf8ToUtf16(value, units) || units.size() > kCsfMaxValueUnits) return false;
-  char32_t previous = 0;
-  for (std::size_t i = 0; i < value.size();) {
-    char32_t cp = 0;
-    const std::size_t length = DecodeUtf8Char(value, i, cp);
-    if (previous >= 0xD800 && previous <= 0xDBFF && cp >= 0xDC00 && cp <= 0xDFFF) return false;
-    previous = cp;
-    i += length;
-  }
-  return true;
+  return IsWtf8(value) && Utf8ToUtf16(value, units) && units.size() <= kCsfMaxValueUnits;
 }
 
 bool ReadRecord(Cursor& in, bool legacy, ImportItem& item) {

@@ -201,6 +201,9 @@ void MakeTextImport() {
   Put("text_import", "edited.txt", edited);
   Put("text_import", "bad_out_of_range.txt", "0000990000x\r\n");
   Put("text_import", "bad_line.txt", "00000x0000x\r\n");
+  // A pair's halves each in three bytes (CESU-8): not UTF-8, so read in the legacy code page.
+  Put("text_import", "cesu8_pair_halves.txt",
+      ";TVLRes_EditInfo=000002\r\n0000000000\xED\xA0\xBD\xED\xB8\x80\r\n");
   // The first line also reads as a user's session (fuzz/text_import_fuzz.cpp): ';' puts the label
   // at 3 when the table is exported, the next byte says where it stands at the import, the next
   // the file's form, then come the edits (a line, how many pieces, the pieces). Each file is a

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "csf/csf_file.h"
 #include "csf/resource_doc.h"
 #include "platform/format.h"
 #include "tests/common/temp_dir.h"
@@ -369,6 +370,25 @@ TEST_F(DocTest, ALoneSurrogateSurvivesExportAndImport) {
   ASSERT_EQ(doc.ApplyItemOp(r), 0);
   ASSERT_TRUE(doc.ImportTextBytes(ToBytes(exported)));
   EXPECT_EQ(doc.GetItems()[1].m_aValues[0], "a\xED\xA0\x80" "b");
+}
+
+// The two halves of a surrogate pair each in its three-byte form (CESU-8) are not the export's
+// text: as UTF-8 the value would be saved as other bytes than it holds. The file is read in the
+// legacy code page, as any file that is not UTF-8, and the table saves what it shows.
+TEST_F(DocTest, APairInHalvesIsNotTakenForUtf8) {
+  Load({{"A:1", {"x"}}}, 0);
+  const std::string cesu = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 in halves
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000010000" + cesu + "\r\n")));
+  const std::string value = doc.GetItems()[1].m_aValues[0];
+  EXPECT_NE(value, cesu);
+  std::string legacy;
+  ASSERT_TRUE(LegacyToUtf8(cesu, legacy));
+  EXPECT_EQ(value, legacy);
+  Bytes saved;
+  ASSERT_TRUE(doc.SaveToBytes(saved));
+  CsfTable back;
+  ASSERT_EQ(ReadCsf(saved, back), CSF_OK);
+  EXPECT_EQ(back.items[0].m_aValues[0], value);
 }
 
 TEST_F(DocTest, ExportAndImportThroughFiles) {
