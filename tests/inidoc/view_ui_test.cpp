@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -241,7 +241,6 @@ TEST_F(ViewsTest, FontBoxChangesTheSelectedRow) {
   auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
   ToolbarComboBox* fonts = FindToolbarComboButton(IDC_FONT_NAME_BOX);
   ASSERT_NE(fonts, nullptr);
-  ASSERT_GT(fonts->count(), 0);
   ASSERT_GT(fonts->count(), 1);
   SelectRow(v, 0);
   main->OnIdle();
