@@ -12,7 +12,8 @@ cmake --build build -j"$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
 # Every fuzz target once over its seed corpus (a regression run, not a search), with clang,
-# libFuzzer and the sanitizers in a tree of its own.
+# libFuzzer and the sanitizers in a tree of its own. An input that runs for a minute, or a run
+# that lasts ten, fails instead of holding up the run.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVL_FUZZ=ON \
   -DTVL_BENCH=OFF
 cmake --build build-fuzz -j"$jobs" --target tvl_fuzz
@@ -20,7 +21,7 @@ for corpus in fuzz/corpus/*/; do
   target=$(basename "$corpus")
   log="build-fuzz/fuzz_$target.log"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       "build-fuzz/fuzz_$target" "$corpus"* >"$log" 2>&1; then
+       timeout 600 "build-fuzz/fuzz_$target" -timeout=60 "$corpus"* >"$log" 2>&1; then
     cat "$log"
     echo "fuzz_$target failed on its seed corpus"
     exit 1

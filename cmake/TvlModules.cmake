@@ -8,6 +8,43 @@
 #       a GoogleTest program linking only the listed core modules and what they depend on
 #   tvl_ui_test(<name> SOURCES <files...>)
 #       a GoogleTest program linking tvlui and Qt Test, run with QT_QPA_PLATFORM=offscreen
+#
+# Every test has a time limit, far above what it takes on a loaded machine, so that a test that
+# hangs fails instead of holding up the run.
+set(TVL_CORE_TEST_TIMEOUT 300)
+set(TVL_UI_TEST_TIMEOUT 300)
+
+# A locale whose decimal point is a comma, for the tests that numbers never follow the C locale:
+# made from glibc's locale sources (Debian's `locales`) into the build tree, without touching the
+# system, and found there through LOCPATH (tests/common/comma_locale.h).
+set(TVL_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test_locale)
+find_program(TVL_LOCALEDEF localedef)
+if(TVL_LOCALEDEF AND EXISTS /usr/share/i18n/locales/de_DE AND EXISTS /usr/share/i18n/charmaps/UTF-8.gz)
+  add_custom_command(OUTPUT ${TVL_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${TVL_TEST_LOCALE_DIR}
+                     COMMAND ${TVL_LOCALEDEF} -i de_DE -f UTF-8 ${TVL_TEST_LOCALE_DIR}/de_DE.UTF-8
+                     COMMENT "Making the tests' de_DE.UTF-8 locale")
+  add_custom_target(tvl_test_locale ALL DEPENDS ${TVL_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
+else()
+  add_custom_target(tvl_test_locale)
+endif()
+
+# Settings of a test program `name`, and its tests discovered, each with its environment and time
+# limit. Those two are set once ctest has read the list of the tests: handed to
+# gtest_discover_tests, a list such as two environment variables would be split apart.
+function(_tvl_test_program name timeout environment)
+  target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}"
+                             TVL_TEST_LOCALE_DIR="${TVL_TEST_LOCALE_DIR}")
+  add_dependencies(${name} tvl_test_locale)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${properties}"
+       "foreach(test IN LISTS ${name}_TESTS)\n"
+       "  set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${timeout}\n"
+       "                      ENVIRONMENT \"${environment}\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
+endfunction()
 
 function(tvl_core_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -50,9 +87,7 @@ function(tvl_core_test name)
   add_executable(${name} ${T_SOURCES})
   tvl_link_modules(${name} ${T_MODULES})
   target_link_libraries(${name} PRIVATE tvl_flags GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+  _tvl_test_program(${name} ${TVL_CORE_TEST_TIMEOUT} "LC_ALL=C.UTF-8")
 endfunction()
 
 function(tvl_ui_test name)
@@ -63,7 +98,5 @@ function(tvl_ui_test name)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tvlui Qt6::Test GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TVL_DEFAULT_SAMPLES_DIR="${TVL_SAMPLES_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  _tvl_test_program(${name} ${TVL_UI_TEST_TIMEOUT} "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()

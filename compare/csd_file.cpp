@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "csf/csf_file.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -102,27 +103,37 @@ std::string Latin1ToUtf8(std::string_view bytes) {
   return out;
 }
 
+// A value a table can save and give back as it was (UTF-8, or WTF-8 for the lone surrogates a
+// table's value may hold), within the units a string record holds.
+bool IsTableValue(std::string_view value) {
+  std::u16string units;
+  return IsWtf8(value) && Utf8ToUtf16(value, units) && units.size() <= kCsfMaxValueUnits;
+}
+
 bool ReadRecord(Cursor& in, bool legacy, ImportItem& item) {
   std::string_view label, value, extra;
   if (!in.Int(item.nKind) || !in.String(label) || !in.Int(item.nIndex) || !in.Int(item.nWide) ||
       !in.String(value) || !in.String(extra)) {
     return false;
   }
+  // What no string table can hold is refused here: applied by the import, it would stop every
+  // later save of the table. A value index past the last a label can have would add a value
+  // beyond them.
+  if (label.size() > kCsfMaxNameBytes || extra.size() > kCsfMaxExtraBytes || item.nIndex < 0 ||
+      static_cast<std::size_t>(item.nIndex) >= kCsfMaxValues) {
+    return false;
+  }
   item.strLabel.assign(label);
   item.strExtra.assign(extra);
   item.bSelected = 0;
   if (!legacy) {
-    // UTF-8, or its generalised form for the lone surrogates a table's value may hold: what a
-    // table can save. Anything else would be applied by the import and then stop every save.
-    std::u16string units;
-    if (!Utf8ToUtf16(value, units)) return false;
     item.strValue.assign(value);
   } else if (item.nWide == 0) {
     item.strValue = Latin1ToUtf8(value);
   } else if (!LegacyToUtf8(value, item.strValue)) {
     return false;
   }
-  return true;
+  return IsTableValue(item.strValue);
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ Bytes EncodeImportFile(const std::vector<ImportItem>& records);
 enum class CsdStatus {
   Ok,
   BadHeader,  // not an import file
-  BadRecord,  // a record cut short, a string longer than the bytes left, or a value that is not
-              // text in its code page
+  BadRecord,  // a record cut short, a string longer than the bytes left, a value that is not
+              // text in its code page, or a record no string table can hold (a label, extra
+              // value, value or value index beyond what a label record holds)
 };
 
 // Parses a whole file into `items` (file order, none selected). On failure `items` is empty.

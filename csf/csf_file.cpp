@@ -22,7 +22,6 @@ constexpr std::size_t kLabelHeaderSize = 12;
 constexpr std::size_t kStringHeaderSize = 8;
 constexpr std::size_t kExtraLengthSize = 4;
 constexpr unsigned kMaxCount16 = 0xFFFF;
-constexpr unsigned kMaxByteLength = 0xFF;
 
 unsigned U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
@@ -323,15 +322,15 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
     const CResItem& item = items[i];
     if (!written(item)) continue;
     if (++labels > kMaxCount16) return refuse(CsfLimit::TooManyLabels, i, -1, totalLabels);
-    if (item.m_strName.size() > kMaxByteLength) return refuse(CsfLimit::NameTooLong, i, -1, 0);
+    if (item.m_strName.size() > kCsfMaxNameBytes) return refuse(CsfLimit::NameTooLong, i, -1, 0);
     const std::size_t n = stringCount(item);
-    if (n > kMaxByteLength) return refuse(CsfLimit::TooManyValues, i, -1, 0);
+    if (n > kCsfMaxValues) return refuse(CsfLimit::TooManyValues, i, -1, 0);
     strings += n;
     if (strings > kMaxCount16) return refuse(CsfLimit::TooManyStrings, i, -1, totalStrings);
     bound += kLabelHeaderSize + item.m_strName.size();
     for (std::size_t k = 0; k < n; ++k) {
       const std::string_view extra = extraOf(item, k);
-      if (extra.size() > kMaxByteLength)
+      if (extra.size() > kCsfMaxExtraBytes)
         return refuse(CsfLimit::ExtraTooLong, i, static_cast<int>(k), 0);
       bound += kStringHeaderSize + 2 * item.m_aValues[k].size() + kExtraLengthSize + extra.size();
     }
@@ -362,7 +361,7 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
       std::memcpy(d, tags[wForm ? 1 : 0], 4);
       const long units = EncodeValue(item.m_aValues[k], d + kStringHeaderSize);
       if (units < 0) return refuse(CsfLimit::NotText, i, static_cast<int>(k), 0);
-      if (units > static_cast<long>(kMaxCount16))
+      if (units > static_cast<long>(kCsfMaxValueUnits))
         return refuse(CsfLimit::ValueTooLong, i, static_cast<int>(k), 0);
       PutU32(d + 4, static_cast<unsigned>(units));
       d += kStringHeaderSize + 2 * units;

@@ -56,6 +56,13 @@ int ReadCsf(ByteSpan data, CsfTable& out, const CsfReadOptions& options = {});
 // The edit-information item at position `pos`.
 CResItem MakeEditInfoItem(int pos);
 
+// What one label record can hold. The writer refuses more (CsfLimit), and so does every reader
+// of records that are to go into a table.
+inline constexpr std::size_t kCsfMaxNameBytes = 255;
+inline constexpr std::size_t kCsfMaxValues = 255;  // string records of one label
+inline constexpr std::size_t kCsfMaxExtraBytes = 255;
+inline constexpr std::size_t kCsfMaxValueUnits = 65535;  // UTF-16 units of one value
+
 // What the format cannot hold, found while writing.
 enum class CsfLimit {
   None,

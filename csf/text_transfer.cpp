@@ -90,12 +90,9 @@ int ParseDigits(std::string_view s) {
   return v;
 }
 
-// UTF-8, or the generalised form in which the export writes a value holding a lone surrogate.
-bool IsUtf8Text(std::string_view text) {
-  if (IsValidUtf8(text)) return true;
-  std::u16string units;
-  return Utf8ToUtf16(text, units);
-}
+// UTF-8, or the generalised form in which the export writes a value holding a lone surrogate;
+// not the halves of a pair (CESU-8), which a save would write as other bytes.
+bool IsUtf8Text(std::string_view text) { return IsWtf8(text); }
 
 // The file's text as UTF-8: by its byte-order mark, else UTF-8 when valid, else the legacy code
 // page.

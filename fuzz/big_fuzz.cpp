@@ -20,16 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& WorkDir() {
-  static const fs::path dir = [] {
-    std::string templ = (fs::temp_directory_path() / "tvl-big-fuzz.XXXXXX").string();
-    FUZZ_CHECK(::mkdtemp(templ.data()) != nullptr);
-    std::atexit([] { std::error_code ec; fs::remove_all(WorkDir(), ec); });
-    return fs::path(templ);
-  }();
-  return dir;
-}
-
 Bytes ReadFile(const fs::path& p) {
   Bytes out;
   FUZZ_CHECK(ReadWholeFile(p.string(), out));
@@ -67,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const fs::path dir = WorkDir();
+  const fs::path dir = tvlfuzz::WorkDir();
   const fs::path bigPath = dir / "in.big";
   const fs::path out = dir / "out";
   FUZZ_CHECK(WriteFileAtomic(bigPath.string(), archive));

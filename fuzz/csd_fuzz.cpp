@@ -1,5 +1,6 @@
-// Import-file reader: whatever it accepts holds values a table can save, and written again by
-// the compare's writer it reads back as the same records.
+// Import-file reader: whatever it accepts a table can hold: taken into a table as the import
+// takes it, each record saves and reads back as it was. Written again by the compare's writer,
+// the records read back as the same records.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(item.bSelected == 0);
     std::u16string units;
     FUZZ_CHECK(Utf8ToUtf16(item.strValue, units));
-    // Taken into a table, the value never stops a save (a name or an extra value too long for
-    // the format is refused by name; this input is far too short for the counts).
     CResItem target;
     target.m_strName = "GUI:Fuzz";
     target.AppendValue("old");
@@ -31,9 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           static_cast<unsigned>(item.nWide)},
                          ITEM_MODIFY);
     Bytes table;
-    CsfWriteProblem problem;
-    if (!WriteCsf({&target, 1}, {}, table, &problem))
-      FUZZ_CHECK(problem.kind == CsfLimit::NameTooLong || problem.kind == CsfLimit::ExtraTooLong);
+    FUZZ_CHECK(WriteCsf({&target, 1}, {}, table));
+    // The edit-information label is the program's own: a table read drops it.
+    if (EqualNoCase(item.strLabel, kEditInfoLabel)) continue;
+    CsfTable back;
+    FUZZ_CHECK(ReadCsf(table, back) == CSF_OK);
+    FUZZ_CHECK(back.items.size() == 1);
+    FUZZ_CHECK(back.items[0].m_strName == item.strLabel);
+    FUZZ_CHECK(back.items[0].m_aValues == target.m_aValues);
+    FUZZ_CHECK(back.items[0].m_aExtras == target.m_aExtras);
   }
   const Bytes written = EncodeImportFile(items);
   std::vector<ImportItem> back;

@@ -18,15 +18,24 @@ inline tvl::CResItem Label(const char* name, std::vector<std::string> values) {
   return item;
 }
 
-// Plain, multi-line, wide and empty values, a W-form value with an extra, a label without
-// strings.
-inline tvl::Bytes ImportTableFile() {
-  std::vector<tvl::CResItem> items{Label("GUI:OK", {"OK"}), Label("GUI:Two", {"a\nb", "中文"}),
-                                   Label("NAME_Tank", {""}), Label("Empty", {""})};
+// Plain, multi-line, wide and empty values, a W-form value with an extra, labels differing only
+// in letter case, a label without strings, a label repeated exactly.
+inline std::vector<tvl::CResItem> ImportTableItems() {
+  std::vector<tvl::CResItem> items{Label("GUI:OK", {"OK"}),
+                                   Label("GUI:Two", {"a\nb", "中文"}),
+                                   Label("txt_defense_tab", {"Defense"}),
+                                   Label("TXT_DEFENSE_TAB", {"DEFENSE", "second"}),
+                                   Label("NAME_Tank", {""}),
+                                   Label("Empty", {""}),
+                                   Label("GUI:OK", {"again"})};
   items[1].SetExtra("extra", 1);
-  items[3].m_nOp = tvl::ITEM_STATE_NO_STRINGS;
+  items[5].m_nOp = tvl::ITEM_STATE_NO_STRINGS;
+  return items;
+}
+
+inline tvl::Bytes ImportTableFile() {
   tvl::Bytes out;
-  tvl::WriteCsf(items, {}, out);
+  tvl::WriteCsf(ImportTableItems(), {}, out);
   return out;
 }
 

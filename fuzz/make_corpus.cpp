@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/compare_engine.h"
 #include "compare/csd_file.h"
 #include "csf/csf_file.h"
 #include "csf/resource_doc.h"
@@ -42,6 +43,27 @@ Bytes Csf(const std::vector<CResItem>& items, int version = 3) {
   return out;
 }
 
+// A table shaped as users' files are: labels differing only in letter case, a label repeated
+// exactly, labels without strings, W-form records (with and without an extra value), CR LF in
+// values, Cyrillic kept as code-page bytes widened to units, lone surrogates.
+std::vector<CResItem> RealShapedItems() {
+  using tvlfuzz::Label;
+  std::vector<CResItem> items{
+      Label("txt_defense_tab", {"Defense"}),
+      Label("TXT_DEFENSE_TAB", {"Verteidigung"}),
+      Label("GUI:OK", {"OK"}),
+      Label("GUI:OK", {"OK"}),
+      Label("GUI:NoStrings", {""}),
+      Label("NAME:Wide", {"中文\r\n第二行", "W form", "W form with extra"}),
+      Label("RUS:Widened", {"\xC3\x8F\xC3\xB0\xC3\xA8"}),  // CP1251 "При", a unit per byte
+      Label("MAP:Lone", {"\xED\xA0\x80 high, low \xED\xBF\xBF"}),
+  };
+  items[4].m_nOp = ITEM_STATE_NO_STRINGS;
+  items[5].m_aWForm = {0, 1, 1};
+  items[5].SetExtra("speech\\tank.wav", 2);
+  return items;
+}
+
 void MakeCsf() {
   using tvlfuzz::Label;
   Put("csf", "empty.csf", Csf({}));
@@ -52,9 +74,16 @@ void MakeCsf() {
   items[4].m_nOp = ITEM_STATE_NO_STRINGS;
   Put("csf", "table.csf", Csf(items));
   Put("csf", "version2.csf", Csf({Label("A:b", {"x", "y"}), Label("A:c", {"é"})}, 2));
+  // Version 0 with a language field, as some games' tables have.
+  CsfHeader header;
+  header.version = 0;
+  header.reserved = {0, 0, 0, 0, 9, 0, 0, 0};
+  Bytes real;
+  WriteCsf(RealShapedItems(), header, real);
+  Put("csf", "real_shapes_v0.csf", real);
   Bytes cut = Csf(items);
   cut.resize(cut.size() - 3);
-  Put("csf", "cut.csf", cut);
+  Put("csf", "bad_cut.csf", cut);
 }
 
 void MakeRefPack() {
@@ -86,6 +115,13 @@ void MakeBig() {
   Put("big", "folders.big", tvltest::BuildBig(items));
   Put("big", "big4_be_length.big", tvltest::BuildBig({items[0], items[3]}, "BIG4", true));
   Put("big", "no_entries.big", tvltest::BuildBig({}));
+  // A game's language archive: the string table packed with RefPack, the fonts file plain.
+  Bytes table;
+  WriteCsf(RealShapedItems(), {}, table);
+  Put("big", "language.big",
+      tvltest::BuildBig({{"Data\\English\\generals.csf", tvltest::EncodeRefPack(table, 0x10FB)},
+                         {"Data\\English\\Language.ini",
+                          ToBytes("Language\r\n  UnicodeFontName = \"Arial Unicode MS\"\r\nEnd\r\n")}}));
 }
 
 void MakeCsd() {
@@ -109,9 +145,27 @@ void MakeCsd() {
     AppendArchiveString(legacy, "");
   }
   Put("csd", "legacy.csd", legacy);
+  // What the compare writes for two real-shaped tables: case twins, labels without strings,
+  // W-form records with extra values, lone surrogates.
+  std::vector<CResItem> standard = RealShapedItems(), target = RealShapedItems();
+  standard.erase(standard.begin() + 6);
+  target[1].SetValue("Abwehr", 0);
+  target[5].SetExtra("speech\\other.wav", 2);
+  target.push_back(tvlfuzz::Label("GUI:New", {"\xED\xB0\x80"}));
+  Put("csd", "compare_real_shapes.csd",
+      MakeImportFile(CompareTables(standard, target, nullptr).differences));
 }
 
 void MakeIni() {
+  // A Language file in GBK (宋体, 黑体) and one in Big5 (新細明體), as the games' Chinese
+  // versions carry them: quoted and plain fonts, sizes, styles, single values, comments.
+  Put("ini", "language_gbk.ini",
+      "; \xD7\xD6\xCC\xE5\r\nLanguage\r\n  UnicodeFontName = \"\xCB\xCE\xCC\xE5\"\r\n"
+      "  CopyrightFont = \"\xBA\xDA\xCC\xE5\" 12 Yes\r\n  MessageFont = \xCB\xCE\xCC\xE5 9 No ; x\r\n"
+      "  MilitaryCaptionSpeed = 1\r\nEnd\r\n");
+  Put("ini", "language_big5.ini",
+      "Language\r\n  UnicodeFontName = \"\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9\"\r\n"
+      "  TooltipFont = \"\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9\" 10 No\r\nEnd\r\n");
   Put("ini", "headertemplate.ini",
       "; fonts\r\nHeaderTemplate TitleFont ; big\r\n  Font = \"Arial\"\r\n  Point = 12pt\r\n"
       "  Bold = Yes\r\n  Shadow = 1 ; other key\r\n  Stray\r\nEnd ;done\r\n\r\nouter line\r\n"
@@ -119,9 +173,9 @@ void MakeIni() {
   Put("ini", "language.ini",
       "Language\n  UnicodeFontName = \"Arial Unicode MS\"\n  CopyrightFont = Courier 12 Yes ; c\n"
       "  Shadow = Arial 10\n  Orphan ; x\n  Speed = 1\n  Quoted = \"Times New Roman\" 9 no\nEnd");
-  Put("ini", "bom_utf8.ini", "\xEF\xBB\xBFHeaderTemplate A\nFont = \xE5\xAE\x8B\xE4\xBD\x93\nEnd\n");
-  Put("ini", "later_bom.ini", "\r\n  \xEF\xBB\xBFHeaderTemplate A\nEnd\nHeaderTemplate B\nEnd\n");
-  Put("ini", "gbk.ini", "A = \"\xCB\xCE\xCC\xE5\" 12 No ; \xD7\xD6\r\n");
+  Put("ini", "headertemplate_bom_utf8.ini", "\xEF\xBB\xBFHeaderTemplate A\nFont = \xE5\xAE\x8B\xE4\xBD\x93\nEnd\n");
+  Put("ini", "headertemplate_later_bom.ini", "\r\n  \xEF\xBB\xBFHeaderTemplate A\nEnd\nHeaderTemplate B\nEnd\n");
+  Put("ini", "language_one_line_gbk.ini", "A = \"\xCB\xCE\xCC\xE5\" 12 No ; \xD7\xD6\r\n");
 }
 
 void MakeText() {
@@ -131,6 +185,7 @@ void MakeText() {
   Put("text", "utf16be.txt", std::string("\xFE\xFF\0a\0\n", 6));
   Put("text", "gbk.ini", "[\xD6\xD0]\r\nkey=\xCE\xC4\r\n\x80\xFF stray\n");
   Put("text", "ascii_mixed.txt", "one\r\ntwo\nthree\rfour");
+  Put("text", "lone_cr_before_crlf.txt", "a\r\r\nb\r\n");
 }
 
 void MakeTextImport() {
@@ -144,11 +199,28 @@ void MakeTextImport() {
   std::string edited = exported;
   edited += "0000010001changed[TVL_RES]line\r\n  ; comment\r\n0000000007seventh\r\n";
   Put("text_import", "edited.txt", edited);
-  Put("text_import", "out_of_range.txt", "0000990000x\r\n");
+  Put("text_import", "bad_out_of_range.txt", "0000990000x\r\n");
   Put("text_import", "bad_line.txt", "00000x0000x\r\n");
+  // A pair's halves each in three bytes (CESU-8): not UTF-8, so read in the legacy code page.
+  Put("text_import", "cesu8_pair_halves.txt",
+      ";TVLRes_EditInfo=000002\r\n0000000000\xED\xA0\xBD\xED\xB8\x80\r\n");
+  // The first line also reads as a user's session (fuzz/text_import_fuzz.cpp): ';' puts the label
+  // at 3 when the table is exported, the next byte says where it stands at the import, the next
+  // the file's form, then come the edits (a line, how many pieces, the pieces). Each file is a
+  // valid import on its own too.
+  auto session = [](const std::string& script) {
+    return ";" + script + "\r\n;TVLRes_EditInfo=000002\r\n0000000000typed\r\n";
+  };
+  // An older file with the label at 1 now, the rank of the edited line (the second value of
+  // GUI:Two): the edit belongs one place past the label.
+  Put("text_import", "session_older_label_at_edited_rank.txt", session("11Acaaa"));
+  // Complete, with the label's line, the label gone meanwhile; edits on several lines.
+  Put("text_import", "session_label_gone.txt", session("70\x01\x02" "ab\x05\x03" "xyz"));
+  // Only the edited lines, the label moved to the last place but one.
+  Put("text_import", "session_edited_only.txt", session("62\x07\x01" "q"));
   // UTF-16 LE with its mark.
   std::string utf16 = "\xFF\xFE";
-  for (char c : std::string("0000000000v\r\n")) {
+  for (char c : std::string(";TVLRes_EditInfo=000002\r\n0000000000v\r\n")) {
     utf16.push_back(c);
     utf16.push_back('\0');
   }

@@ -8,6 +8,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/profile_ini.h"
+#include "platform/text.h"
 
 using namespace tvl;
 
@@ -41,11 +42,18 @@ void Names(std::string_view text, std::vector<std::string>& sections,
 
 using Reads = std::vector<std::optional<std::string>>;
 
+// What every (section, key) pair of the names reads, but the pair being added: names are found
+// without regard to case, so a key of the text may well name it.
 Reads ReadAll(const ProfileIni& ini, const std::vector<std::string>& sections,
-              const std::vector<std::string>& keys) {
+              const std::vector<std::string>& keys, std::string_view addedSection,
+              std::string_view addedKey) {
   Reads out;
-  for (const auto& s : sections)
-    for (const auto& k : keys) out.push_back(ini.Get(s, k));
+  for (const auto& s : sections) {
+    for (const auto& k : keys) {
+      if (EqualNoCase(s, addedSection) && EqualNoCase(k, addedKey)) continue;
+      out.push_back(ini.Get(s, k));
+    }
+  }
   return out;
 }
 
@@ -53,14 +61,14 @@ void AddAndCompare(std::string_view input, std::string_view section, std::string
   std::vector<std::string> sections, keys;
   Names(input, sections, keys);
   ProfileIni ini(input);
-  const Reads before = ReadAll(ini, sections, keys);
+  const Reads before = ReadAll(ini, sections, keys, section, key);
   if (ini.Get(section, key)) return;
   FUZZ_CHECK(ini.Set(section, key, "added value"));
   FUZZ_CHECK(ini.Get(section, key) == "added value");
-  FUZZ_CHECK(ReadAll(ini, sections, keys) == before);
+  FUZZ_CHECK(ReadAll(ini, sections, keys, section, key) == before);
   const ProfileIni reread(ini.Text());
   FUZZ_CHECK(reread.Get(section, key) == "added value");
-  FUZZ_CHECK(ReadAll(reread, sections, keys) == before);
+  FUZZ_CHECK(ReadAll(reread, sections, keys, section, key) == before);
 }
 
 }  // namespace

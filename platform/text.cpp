@@ -161,6 +161,19 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+bool IsWtf8(std::string_view bytes) {
+  char32_t previous = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t cp = static_cast<unsigned char>(bytes[i]);
+    const std::size_t len = cp < 0x80 ? 1 : DecodeUtf8(bytes, i, cp, true);
+    if (len == 0) return false;
+    if (previous >= 0xD800 && previous <= 0xDBFF && cp >= 0xDC00 && cp <= 0xDFFF) return false;
+    previous = cp;
+    i += len;
+  }
+  return true;
+}
+
 int LegacyCodePage() { return g_legacyCodePage.load(); }
 void SetLegacyCodePage(int codePage) { g_legacyCodePage.store(codePage); }
 

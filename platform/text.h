@@ -24,6 +24,10 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // Strict UTF-8: no surrogate code points, no overlong forms, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);
+// UTF-8, or its generalised form for lone surrogates (WTF-8): what Utf16ToUtf8 makes. A high
+// surrogate followed by a low one, each in its three-byte form (CESU-8), is not: as UTF-16 the two
+// make one character, which reads back in its four-byte form, other bytes.
+bool IsWtf8(std::string_view bytes);
 
 // The legacy code page (a setting, default 936) reads files made by the Windows program and the
 // games. Conversions go through iconv and refuse what they cannot convert: no '?' is ever made up.

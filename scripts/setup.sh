@@ -9,6 +9,8 @@ packages+=(qt6-translations-l10n)
 packages+=(clang libclang-rt-14-dev)
 # OpenCC's dictionaries, so the tests check the committed conversion pairs against them.
 packages+=(opencc libopencc-data)
+# glibc's locale sources, from which the build makes a comma-decimal locale for the tests.
+packages+=(locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -870,8 +870,10 @@ TEST_F(Shell, SaveAsOfANameWithACarriedByteReplacesThatFile) {
     const auto before = std::filesystem::last_write_time(path);
     std::filesystem::last_write_time(path, before - std::chrono::hours(1));
     QString shown, asked;
-    tvltest::AcceptNextFileDialog(shown, asked);
-    EXPECT_TRUE(main->Commands().Execute(ID_FILE_SAVE_AS));
+    {
+      tvltest::AcceptFileDialog accept(shown, asked, true);
+      EXPECT_TRUE(main->Commands().Execute(ID_FILE_SAVE_AS));
+    }
     EXPECT_EQ(shown, QtText(PathForDisplay(name)));
     EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "the byte is carried, not replaced";
     EXPECT_TRUE(asked.contains(shown)) << asked.toStdString();
@@ -1081,14 +1083,12 @@ TEST_F(Shell, ProgramInformationBelongsToTheMainWindow) {
   // Help > 程序信息: modal, owned by the main window (so the window manager keeps it in front
   // of it), with the program's icon; OK ends it.
   EXPECT_EQ(main->windowIcon().pixmap(16).toImage(), ImageIcon(IDI_MAINFRAME).pixmap(16).toImage());
-  const bool ran = tvltest::WithModalDialog<CProgramInfoDlg>(
-      [this] { ASSERT_TRUE(main->Commands().Execute(ID_PROGRAM_INFO)); },
-      [&](CProgramInfoDlg* dlg) {
-        EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
-        dlg->ControlAs<QAbstractButton>(IDOK)->click();
-        EXPECT_FALSE(dlg->isVisible());
-      });
-  EXPECT_TRUE(ran);
+  tvltest::ModalScript<CProgramInfoDlg> script([&](CProgramInfoDlg* dlg) {
+    EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
+    dlg->ControlAs<QAbstractButton>(IDOK)->click();
+    EXPECT_FALSE(dlg->isVisible());
+  });
+  EXPECT_TRUE(main->Commands().Execute(ID_PROGRAM_INFO));
 }
 
 TEST_F(Shell, WindowPlacementSavedAndRestored) {

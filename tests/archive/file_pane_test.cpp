@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "tests/archive/file_pane_fixture.h"
+#include "tests/common/comma_locale.h"
 #include "tests/common/samples.h"
 #include "tests/common/unprivileged.h"
 
@@ -74,8 +75,7 @@ TEST(FilePaneSizeSuffix, FollowsTheUnitSteps) {
 TEST(FilePaneSizeSuffix, KeepsItsDecimalPointUnderAnyLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  if (!tvltest::UseCommaDecimalLocale(LC_NUMERIC)) GTEST_SKIP() << tvltest::kNoCommaLocale;
   const std::string suffix = FilePane::FormatSizeSuffix(1536);
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(suffix, ", 1.5 KB");

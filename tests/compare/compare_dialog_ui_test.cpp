@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "compare/compare_dialog.h"
 #include "compare/compare_engine.h"
@@ -20,6 +19,7 @@
 #include "platform/command.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
+#include "tests/common/modal_guard.h"
 #include "tests/compare/editor_app_fixture.h"
 
 namespace tvl {
@@ -238,14 +238,12 @@ TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {
   // in front of it while a comparison opens its tables, with the program's icon; the user
   // presses Cancel.
   std::string title;
-  const bool ran = tvltest::WithModalDialog<CCompareDlg>(
-      [&] { EXPECT_TRUE(RouteCommand(chain, ID_COMPARE)); },
-      [&](CCompareDlg* dlg) {
-        title = dlg->windowTitle().toStdString();
-        EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
-        dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
-      });
-  EXPECT_TRUE(ran);
+  tvltest::ModalScript<CCompareDlg> script([&](CCompareDlg* dlg) {
+    title = dlg->windowTitle().toStdString();
+    EXPECT_TRUE(tvltest::OwnedModalDialog(dlg, main));
+    dlg->ControlAs<QAbstractButton>(IDCANCEL)->click();
+  });
+  EXPECT_TRUE(RouteCommand(chain, ID_COMPARE));
   EXPECT_EQ(title, "文件比较");
 }
 

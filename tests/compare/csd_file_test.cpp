@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compare/compare_engine.h"
+#include "csf/csf_file.h"
 #include "csf/res_item.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -95,7 +96,8 @@ TEST(CsdFile, CountFieldHoldsTwoBase512Digits) {
                        Case{512, 0, 1}, Case{600, 88, 1}, Case{767, 255, 1}, Case{768, 0, 0}}) {
     SCOPED_TRACE(c.count);
     CsdWriter writer;
-    for (std::size_t i = 0; i < c.count; ++i) writer.Add(IMPORT_ADDED, "L", static_cast<int>(i), 0, "v", "");
+    for (std::size_t i = 0; i < c.count; ++i)
+      writer.Add(IMPORT_ADDED, "L" + std::to_string(i), 0, 0, "v", "");
     EXPECT_EQ(writer.Count(), c.count);
     const Bytes file = writer.Finish();
     EXPECT_EQ(file[4], 1);
@@ -105,7 +107,7 @@ TEST(CsdFile, CountFieldHoldsTwoBase512Digits) {
     std::vector<ImportItem> back;
     ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
     ASSERT_EQ(back.size(), c.count);
-    EXPECT_EQ(back.back().nIndex, static_cast<int>(c.count - 1));
+    EXPECT_EQ(back.back().strLabel, "L" + std::to_string(c.count - 1));
   }
 }
 
@@ -121,6 +123,7 @@ TEST(CsdFile, StringLengthPrefixes) {
       {300, {0xFF, 0x2C, 0x01}},
       {65533, {0xFF, 0xFD, 0xFF}},
       {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+      {65535, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
       {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
   };
   for (const auto& c : cases) {
@@ -137,6 +140,8 @@ TEST(CsdFile, StringLengthPrefixes) {
     const Bytes expected =
         Concat({Header(1, 1, 0), U32(2), {0x01, 'L'}, U32(0), U32(0), out, {0x00}});
     EXPECT_EQ(file, expected);
+    // A value holds at most 65,535 units; a longer one is refused (below).
+    if (c.length > 65535) continue;
     std::vector<ImportItem> back;
     ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
     ASSERT_EQ(back.size(), 1u);
@@ -154,12 +159,13 @@ TEST(CsdFile, LongerLengthFormsThanNeededAreRead) {
   EXPECT_EQ(back[0], Item(IMPORT_ADDED, "L", 0, 0, "abc"));
 }
 
-TEST(CsdFile, IndexAndWideFlagAreKeptAsRead) {
-  const std::vector<ImportItem> records = {Item(IMPORT_ADDED, "L", -1, 7, "v"),
-                                           Item(7, "M", 1000000, -2, "w")};
+TEST(CsdFile, KindAndWideFlagAreKeptAsRead) {
+  const std::vector<ImportItem> records = {Item(7, "M", 254, -2, "w"),
+                                           Item(IMPORT_ADDED, "L", 0, 7, "v")};
   const Bytes file = EncodeImportFile(records);
-  // -1 goes out as the u32 0xFFFFFFFF.
-  EXPECT_EQ(Bytes(file.begin() + 12 + 4 + 2, file.begin() + 12 + 4 + 2 + 4), U32(0xFFFFFFFFu));
+  // The first wide flag, -2, goes out as the u32 0xFFFFFFFE after the kind, "M" and the index.
+  EXPECT_EQ(Bytes(file.begin() + 12 + 4 + 2 + 4, file.begin() + 12 + 4 + 2 + 4 + 4),
+            U32(0xFFFFFFFEu));
   std::vector<ImportItem> back;
   ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
   EXPECT_EQ(back, records);
@@ -197,13 +203,13 @@ TEST(CsdFile, LegacyCountUsesBothDigitsAndAnyFormatByteButOne) {
   // 513 records: low digit 1, high digit 1. Format byte 7 is not ours, so the file is legacy.
   Bytes file = Header(7, 1, 1);
   for (int i = 0; i < 514; ++i) {
-    const Bytes r = Record(1, "L", static_cast<std::uint32_t>(i), 0, "v", "");
+    const Bytes r = Record(1, "L" + std::to_string(i), 0, 0, "v", "");
     file.insert(file.end(), r.begin(), r.end());
   }
   std::vector<ImportItem> back;
   ASSERT_EQ(ParseImportFile(file, back), CsdStatus::Ok);
   ASSERT_EQ(back.size(), 513u);
-  EXPECT_EQ(back.back().nIndex, 512);
+  EXPECT_EQ(back.back().strLabel, "L512");
 }
 
 TEST(CsdFile, MalformedFilesAreRefusedWhole) {
@@ -263,44 +269,99 @@ TEST(CsdFile, ReaderShowsItsOwnLoadFailureAndKeepsNothing) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-// A value of our own files must be text a table can save: UTF-8, or the generalised form for
-// lone surrogates. Anything else is refused at load with the reader's box, nothing kept.
-TEST(CsdFile, ValuesThatAreNotTextAreRefusedAtLoad) {
+// A record of our own files must be one a table can hold and save: its value UTF-8, or the
+// generalised form for lone surrogates, and everything within the CSF writer's limits. Anything
+// else is refused at load with the reader's box, the whole file with it, nothing kept: applied, it
+// would stop every later save of the table. Labels and extra values stay raw bytes.
+TEST(CsdFile, RecordsNoTableCanHoldAreRefusedAtLoad) {
+  const std::string high = "\xED\xA0\xBD", low = "\xED\xB8\x80";  // U+D83D, U+DE00 alone
+  const std::string astral = "\xF0\x9F\x98\x80";                   // U+1F600: two units
+  auto value = [](std::string v) {
+    return Item(IMPORT_DIFFERS, "GUI:\xFF", 1, 1, std::move(v), "\xB0\xA1");
+  };
   struct Case {
     const char* what;
-    std::string value;
+    ImportItem record;
     bool accepted;
   };
   const Case cases[] = {
-      {"Chinese", "中文", true},
-      {"lone high surrogate", "a\xED\xA0\x80" "b", true},
-      {"lone low surrogate", "\xED\xB0\x80", true},
-      {"character above U+FFFF", "\xF0\x9F\x98\x80", true},
-      {"legacy bytes", "\xD6\xD0\xCE\xC4", false},
-      {"cut character", "ok\xE4\xB8", false},
-      {"overlong NUL", "\xC0\x80", false},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", false},
-      {"stray byte", "\xFF", false},
+      {"Chinese", value("中文"), true},
+      {"lone high surrogate", value("a" + high + "b"), true},
+      {"lone low surrogate", value(low), true},
+      {"low then high: two lone surrogates", value(low + high), true},
+      {"high surrogate before a character above U+FFFF", value(high + astral), true},
+      {"character above U+FFFF", value(astral), true},
+      {"surrogate pair in CESU-8", value(high + low), false},
+      {"CESU-8 pair inside text", value("ab" + high + low + "cd"), false},
+      {"legacy bytes", value("\xD6\xD0\xCE\xC4"), false},
+      {"cut character", value("ok\xE4\xB8"), false},
+      {"overlong NUL", value("\xC0\x80"), false},
+      {"above U+10FFFF", value("\xF4\x90\x80\x80"), false},
+      {"stray byte", value("\xFF"), false},
+      {"label of 255 bytes", Item(1, std::string(255, 'L'), 0, 0, "v"), true},
+      {"label of 256 bytes", Item(1, std::string(256, 'L'), 0, 0, "v"), false},
+      {"label of 304 bytes", Item(1, "GUI:" + std::string(300, 'L'), 0, 0, "v"), false},
+      {"extra value of 255 bytes", Item(1, "L", 0, 0, "v", std::string(255, 'x')), true},
+      {"extra value of 256 bytes", Item(1, "L", 0, 0, "v", std::string(256, 'x')), false},
+      {"extra value of 300 bytes", Item(1, "L", 0, 0, "v", std::string(300, 'x')), false},
+      {"value of 65,535 units", Item(1, "L", 0, 0, std::string(65533, 'v') + astral), true},
+      {"value of 65,536 units", Item(1, "L", 0, 0, std::string(65534, 'v') + astral), false},
+      {"value of 70,000 units", Item(1, "L", 0, 0, std::string(70000, 'v')), false},
+      {"value of 40,000 characters above U+FFFF", Item(1, "L", 0, 1, [&] {
+         std::string v;
+         for (int i = 0; i < 40000; ++i) v += astral;
+         return v;
+       }()), false},
+      {"the 255th value", Item(1, "L", 254, 0, "v"), true},
+      {"the 256th value", Item(1, "L", 255, 0, "v"), false},
+      {"the 300th value", Item(1, "L", 299, 0, "v"), false},
+      {"value index -1", Item(1, "L", -1, 0, "v"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // The label and the extra value stay raw bytes, whatever they hold.
-    const Bytes file = Concat({Header(1, 2, 0), Record(1, "GUI:A", 0, 0, "fine", ""),
-                               Record(2, "GUI:\xFF", 1, 1, c.value, "\xB0\xA1")});
+    const Bytes file = EncodeImportFile({Item(1, "GUI:A", 0, 0, "fine"), c.record});
     RecordingMessageBoxes boxes;
     ScopedMessageBoxService scope(&boxes);
     std::vector<ImportItem> items{Item(0, "old", 0, 0, "old")};
-    EXPECT_EQ(ReadImportFile(file, items), c.accepted);
+    ASSERT_EQ(ReadImportFile(file, items), c.accepted);
     if (c.accepted) {
       ASSERT_EQ(items.size(), 2u);
-      EXPECT_EQ(items[1].strValue, c.value);
+      EXPECT_EQ(items[1], c.record);
       EXPECT_TRUE(boxes.shown.empty());
+      // What is accepted saves, and reads back as it was.
+      CResItem item;
+      item.m_strName = c.record.strLabel;
+      for (int i = 0; i <= c.record.nIndex; ++i)
+        item.AppendValue(c.record.strValue, c.record.strExtra, c.record.nWide);
+      Bytes table;
+      ASSERT_TRUE(WriteCsf({&item, 1}, {}, table));
+      CsfTable back;
+      ASSERT_EQ(ReadCsf(table, back), CSF_OK);
+      ASSERT_EQ(back.items.size(), 1u);
+      EXPECT_EQ(back.items[0].m_aValues.back(), c.record.strValue);
+      EXPECT_EQ(back.items[0].m_aExtras.back(), c.record.strExtra);
     } else {
       EXPECT_TRUE(items.empty());
       ASSERT_EQ(boxes.shown.size(), 1u);
       EXPECT_EQ(boxes.shown[0], (MessageBoxRequest{LoadFailedM0002(), "错误", MbIcon::Error,
                                                    MbButtons::Ok}));
     }
+  }
+  // The older format's files are held to the same limits.
+  auto legacy = [](std::string_view label, std::uint32_t index, std::string_view extra) {
+    Bytes file = Concat({Header(0, 1, 0), U32(1)});
+    AppendArchiveString(file, label);
+    file = Concat({file, U32(index), U32(0), {0x01, 'v'}});
+    AppendArchiveString(file, extra);
+    return file;
+  };
+  std::vector<ImportItem> items;
+  EXPECT_EQ(ParseImportFile(legacy(std::string(255, 'L'), 254, std::string(255, 'x')), items),
+            CsdStatus::Ok);
+  for (const Bytes& file : {legacy(std::string(256, 'L'), 0, ""), legacy("L", 255, ""),
+                            legacy("L", 0, std::string(256, 'x'))}) {
+    EXPECT_EQ(ParseImportFile(file, items), CsdStatus::BadRecord);
+    EXPECT_TRUE(items.empty());
   }
 }
 

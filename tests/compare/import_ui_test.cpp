@@ -18,6 +18,7 @@
 #include "platform/command.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
+#include "tests/common/modal_guard.h"
 #include "tests/compare/editor_app_fixture.h"
 #include "tests/platform/qt_test_app.h"
 
@@ -123,6 +124,8 @@ TEST_F(ImportDialogs, OkWithoutASelectionAsksForOne) {
 }
 
 TEST_F(ImportDialogs, FileThatCannotBeReadEndsTheDialogBeforeItShows) {
+  // Should the dialog come up all the same, it is closed at once and the test fails.
+  tvltest::ModalGuard noDialog(std::chrono::milliseconds(0));
   {
     CImportItemDlg dlg;
     dlg.m_strPath = dir.File("missing.csd");

@@ -16,6 +16,7 @@
 #include "platform/format.h"
 #include "platform/resources.h"
 #include "tests/common/samples.h"
+#include "tests/common/temp_dir.h"
 #include "tests/csf/doc_fixture.h"
 
 namespace tvl {
@@ -57,6 +58,21 @@ class ScriptedDialogs : public IImportDialogs {
   std::deque<OverwriteAnswer> answers;
   std::vector<std::string> paths;
   std::vector<std::string> questions;
+};
+
+// The selection dialog's own reading of the file, with every record selected.
+class FormDialogs : public ScriptedDialogs {
+ public:
+  bool SelectItems(const std::string& path, std::vector<ImportItem>& items) override {
+    ImportSelectForm form;
+    form.m_strPath = path;
+    if (!form.Load()) return false;
+    std::vector<int> all;
+    for (int r = 0; r < form.RowCount(); ++r) all.push_back(r);
+    if (!form.OnOK(all)) return false;
+    items = form.m_items;
+    return true;
+  }
 };
 
 class ItemImport : public tvltest::DocTest {
@@ -296,6 +312,38 @@ TEST_F(ItemImport, ImportIntoATableNeverSaved) {
 
 // The whole way: a comparison writes the import file, the selection reads it, and importing
 // every record into the standard table with "overwrite all" leaves only what the target lacks.
+// A file holding a record that no table can hold is refused by the selection dialog with its
+// load error; nothing of the file is applied, and the table still saves.
+TEST_F(ItemImport, AFileWithARecordNoTableCanHoldAppliesNothing) {
+  const std::vector<ImportItem> refused = {
+      Record("GUI:" + std::string(300, 'L'), 0, "long label"),
+      Record("GUI:OK", 0, "long extra", 1, std::string(300, 'x')),
+      Record("GUI:OK", 0, std::string(70000, 'v')),
+      Record("GUI:Cancel", 299, "the 300th value"),
+      Record("GUI:OK", 0, "\xED\xA0\xBD\xED\xB8\x80"),  // a surrogate pair in CESU-8
+  };
+  tvltest::TempDir dir;
+  for (const ImportItem& bad : refused) {
+    SCOPED_TRACE(bad.strValue.substr(0, 20));
+    const std::string path = dir.File("Ra2csimp.csd");
+    ASSERT_TRUE(WriteFileAtomic(path, EncodeImportFile({Record("GUI:New", 0, "new"), bad})));
+    const auto before = doc.GetItems();
+    boxes.shown.clear();
+    FormDialogs form;
+    form.answers = {OVERWRITE_ALL};
+    files.answers.push_back(path);
+    EXPECT_EQ(ImportItems(doc, form).label, "");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "程序不能识别该文件的格式或内容，载入失败！错误代码：[M0002] 。");
+    EXPECT_EQ(doc.GetItems(), before);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_TRUE(form.questions.empty());
+    Bytes saved;
+    EXPECT_TRUE(doc.SaveToBytes(saved));
+  }
+}
+
 TEST_F(ItemImport, ImportOfACompareOfTwoSampleTables) {
   const fs::path dir = tvltest::SamplesDir() / "csf";
   const fs::path standardPath = dir / "launcher_zh_hant.csf", targetPath = dir / "launcher_ru.csf";
@@ -309,19 +357,7 @@ TEST_F(ItemImport, ImportOfACompareOfTwoSampleTables) {
   const fs::path csd = fs::temp_directory_path() / ("tvl_import_" + std::to_string(::getpid()) +
                                                     ".csd");
   ASSERT_TRUE(WriteFileAtomic(csd.string(), MakeImportFile(result.differences)));
-  class FormDialogs : public ScriptedDialogs {
-   public:
-    bool SelectItems(const std::string& path, std::vector<ImportItem>& items) override {
-      ImportSelectForm form;
-      form.m_strPath = path;
-      if (!form.Load()) return false;
-      std::vector<int> all;
-      for (int r = 0; r < form.RowCount(); ++r) all.push_back(r);
-      if (!form.OnOK(all)) return false;
-      items = form.m_items;
-      return true;
-    }
-  } formDialogs;
+  FormDialogs formDialogs;
   formDialogs.answers = {OVERWRITE_ALL};
   files.answers.push_back(csd.string());
   ImportItems(doc, formDialogs);

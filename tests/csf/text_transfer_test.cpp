@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "csf/csf_file.h"
 #include "csf/resource_doc.h"
 #include "platform/format.h"
 #include "tests/common/temp_dir.h"
@@ -181,12 +182,17 @@ TEST_F(AcrossSessions, AnOlderFileIsPlacedOnlyWhenItNamesTheWholeTable) {
   std::vector<std::string> lines = older(Lines(doc.ExportTextBytes()));
   lines[LineOf(lines, "3")].insert(10, "x");
 
-  // Every item but one named: the gap is where the label stood, wherever it is now.
-  for (int labelNow : {0, 2, 4, 5}) {
+  // Every item but one named: the gap is where the label stood, wherever it is now. At 3 the
+  // label stands at the edited line's rank (C is the fourth item written): the edit goes to the
+  // item after it, its own, not to the label.
+  for (int labelNow = 0; labelNow < static_cast<int>(table.size()); ++labelNow) {
     SCOPED_TRACE(labelNow);
     Reload(labelNow);
+    ASSERT_EQ(doc.GetItems()[labelNow].m_strName, "TVLRes_EditInfo");
     ASSERT_TRUE(doc.ImportTextBytes(ToBytes(Join(lines))));
     EXPECT_EQ(Now(), edited);
+    EXPECT_EQ(doc.GetItems()[labelNow].m_aValues,
+              (std::vector<std::string>{"Tavrel语言编辑器", "3.00"}));
   }
 
   // Every item named: taken as it is (exported and imported without the label).
@@ -354,6 +360,25 @@ TEST_F(DocTest, ALoneSurrogateSurvivesExportAndImport) {
   ASSERT_EQ(doc.ApplyItemOp(r), 0);
   ASSERT_TRUE(doc.ImportTextBytes(ToBytes(exported)));
   EXPECT_EQ(doc.GetItems()[1].m_aValues[0], "a\xED\xA0\x80" "b");
+}
+
+// The two halves of a surrogate pair each in its three-byte form (CESU-8) are not the export's
+// text: as UTF-8 the value would be saved as other bytes than it holds. The file is read in the
+// legacy code page, as any file that is not UTF-8, and the table saves what it shows.
+TEST_F(DocTest, APairInHalvesIsNotTakenForUtf8) {
+  Load({{"A:1", {"x"}}}, 0);
+  const std::string cesu = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 in halves
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes("0000010000" + cesu + "\r\n")));
+  const std::string value = doc.GetItems()[1].m_aValues[0];
+  EXPECT_NE(value, cesu);
+  std::string legacy;
+  ASSERT_TRUE(LegacyToUtf8(cesu, legacy));
+  EXPECT_EQ(value, legacy);
+  Bytes saved;
+  ASSERT_TRUE(doc.SaveToBytes(saved));
+  CsfTable back;
+  ASSERT_EQ(ReadCsf(saved, back), CSF_OK);
+  EXPECT_EQ(back.items[0].m_aValues[0], value);
 }
 
 TEST_F(DocTest, ExportAndImportThroughFiles) {

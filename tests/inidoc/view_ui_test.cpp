@@ -6,12 +6,15 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -74,6 +77,10 @@ class ViewsTest : public ::testing::Test {
     ASSERT_TRUE(app->InitInstance({}));
     main = app->MainFrame();
     main->resize(1200, 800);
+    // Active, so that a click gives the keyboard focus as it does on screen.
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
   }
   void TearDown() override {
     if (main) main->close();
@@ -99,10 +106,26 @@ class ViewsTest : public ::testing::Test {
   static std::string Cell(CTVLResGNRLView* v, int row, int col) {
     return S(v->List()->model()->index(row, col).data().toString());
   }
-  static void SelectRow(CTVLResGNRLView* v, int row) {
-    v->List()->selectRow(row);
-    // The toolbar follows 100 ms after the selection changed.
-    QTest::qWait(150);
+  // What the font toolbar shows of the row once it has followed the selection: its font, size,
+  // style and value.
+  bool ToolbarShows(CTVLResGNRLView* v, int row) {
+    const std::string font = Cell(v, row, 1), size = Cell(v, row, 2), value = Cell(v, row, 4);
+    ToolbarComboBox* fonts = FindToolbarComboButton(IDC_FONT_NAME_BOX);
+    ToolbarComboBox* sizes = FindToolbarComboButton(IDC_FONT_SIZE_BOX);
+    if (font != "N/A" && !EqualNoCase(S(fonts->currentText()), font) &&
+        !(fonts->currentIndex() < 0 && S(fonts->placeholderText()) == font))
+      return false;
+    if (sizes->findText(QString::fromStdString(size)) >= 0 && S(sizes->currentText()) != size)
+      return false;
+    return main->Commands().Query(ID_FONT_BOLD).checked == (Cell(v, row, 3) != "标准") &&
+           S(FindToolbarEditButton(IDC_VALUE_BOX)->text()) == (value == "N/A" ? "" : value);
+  }
+  // Selects the row as the user does, with a click on its first cell, and waits for the font
+  // toolbar, which follows the selection a moment later.
+  void SelectRow(CTVLResGNRLView* v, int row) {
+    QTest::mouseClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, row, 0));
+    ASSERT_TRUE(v->List()->selectionModel()->isRowSelected(row, {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ToolbarShows(v, row); }, kWaitMs)) << row;
   }
   static QPoint CellCenter(CTVLResGNRLView* v, int row, int col) {
     return v->List()->visualRect(v->List()->model()->index(row, col)).center();
@@ -112,6 +135,28 @@ class ViewsTest : public ::testing::Test {
     QTest::mouseDClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, row, col));
     QApplication::processEvents();
   }
+  // Keys as the window system sends them: to the widget that has the keyboard focus.
+  static void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+  static void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  // Picks entry `index` of the open drop-down list of `combo` with the keys: to its first entry,
+  // down to the one wanted, Enter.
+  static void PickInList(QComboBox* combo, int index) {
+    ASSERT_TRUE(combo->view()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), combo->view());
+    Press(Qt::Key_Home);
+    for (int i = 0; i < index; ++i) Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(combo->view()->isVisible());
+  }
+  // Opens a toolbar box's list with a click, as the user does, and picks entry `index`.
+  static void PickFromBox(QComboBox* box, int index) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    PickInList(box, index);
+  }
+
+  // How long a test waits for what the program does by itself (a timer, a deferred deletion):
+  // far longer than it takes on a loaded machine.
+  static constexpr int kWaitMs = 10000;
 
   tvltest::TempDir dir;
   RecordingMessageBoxes boxes;
@@ -200,18 +245,20 @@ TEST_F(ViewsTest, FontBoxChangesTheSelectedRow) {
   auto* doc = dynamic_cast<CTVLResGNRLDoc*>(v->GetDocument());
   ToolbarComboBox* fonts = FindToolbarComboButton(IDC_FONT_NAME_BOX);
   ASSERT_NE(fonts, nullptr);
-  ASSERT_GT(fonts->count(), 0);
+  ASSERT_GT(fonts->count(), 1);
   SelectRow(v, 0);
-  const int other = fonts->currentIndex() == 0 && fonts->count() > 1 ? 1 : 0;
-  fonts->setCurrentIndex(other);
-  emit fonts->activated(other);
+  main->OnIdle();
+  // The box's list, opened with a click, and another font picked there.
+  const int other = fonts->currentIndex() == 0 ? 1 : 0;
+  PickFromBox(fonts, other);
   EXPECT_EQ(Cell(v, 0, 1), S(fonts->itemText(other)));
   EXPECT_EQ(doc->GetItems()[0].m_strFont, S(fonts->itemText(other)));
 
   ToolbarComboBox* sizes = FindToolbarComboButton(IDC_FONT_SIZE_BOX);
   ASSERT_NE(sizes, nullptr);
-  ASSERT_TRUE(sizes->SelectItem("36"));
-  emit sizes->activated(sizes->currentIndex());
+  const int at = sizes->findText("36");
+  ASSERT_GE(at, 0);
+  PickFromBox(sizes, at);
   EXPECT_EQ(Cell(v, 0, 2), "36");
   EXPECT_EQ(doc->GetItems()[0].m_nPoint, 36);
 }
@@ -226,9 +273,9 @@ TEST_F(ViewsTest, InPlaceEditTakesAPointSize) {
   EXPECT_EQ(S(edit->text()), "18");
   EXPECT_EQ(edit->selectedText(), edit->text());
   EXPECT_EQ(edit->geometry(), v->EditRect());
-  edit->setText(" 24 ");
-  QTest::keyClick(edit, Qt::Key_Return);
-  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  Type(" 24 ");  // over the selected text
+  Press(Qt::Key_Return);
   EXPECT_FALSE(edit->isVisible());
   EXPECT_EQ(Cell(v, 0, 2), "24");
   EXPECT_EQ(doc->GetItems()[0].m_nPoint, 24);
@@ -242,25 +289,27 @@ TEST_F(ViewsTest, RefusedPointSizeBringsTheEditBack) {
   DoubleClick(v, 1, 2);
   CInPlaceEdit* edit = v->InPlaceEdit();
   ASSERT_TRUE(edit->isVisible());
-  edit->setText("73");
-  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  Type("73");
+  Press(Qt::Key_Return);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "输入的字符无效或超出许可范围，请重新输入！");
   EXPECT_EQ(boxes.shown[0].icon, MbIcon::None);
   EXPECT_EQ(doc->GetItems()[1].m_nPoint, 8);
-  QTest::qWait(60);
-  ASSERT_TRUE(edit->isVisible());
+  // The edit comes back a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, kWaitMs));
+  ASSERT_EQ(QApplication::focusWidget(), edit);
   EXPECT_EQ(S(edit->text()), "73");
   EXPECT_EQ(edit->selectedText(), edit->text());
   // Esc brings back the refused text, which is refused again.
-  edit->setText("5");
-  QTest::keyClick(edit, Qt::Key_Escape);
+  Type("5");
+  Press(Qt::Key_Escape);
   EXPECT_EQ(S(edit->text()), "73");
   EXPECT_EQ(boxes.shown.size(), 2u);
-  QTest::qWait(60);
-  ASSERT_TRUE(edit->isVisible());
-  edit->setText("72");
-  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, kWaitMs));
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  Type("72");
+  Press(Qt::Key_Return);
   EXPECT_EQ(doc->GetItems()[1].m_nPoint, 72);
   EXPECT_EQ(boxes.shown.size(), 2u);
 }
@@ -338,8 +387,9 @@ TEST_F(ViewsTest, EscapeRightAfterOpeningChangesNothing) {
   ASSERT_TRUE(main->Commands().Execute(ID_FONT_SIZE));
   CInPlaceEdit* edit = v->InPlaceEdit();
   ASSERT_TRUE(edit->isVisible());
-  QTest::keyClicks(edit, "30");
-  QTest::keyClick(edit, Qt::Key_Escape);
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  Type("30");
+  Press(Qt::Key_Escape);
   EXPECT_FALSE(edit->isVisible());
   EXPECT_EQ(Cell(v, 0, 2), "18");
   EXPECT_FALSE(main->Commands().Query(ID_EDIT_UNDO).enabled);
@@ -353,12 +403,16 @@ TEST_F(ViewsTest, EditCommitsIntoItsOwnCellWhenACommandOpensTheCombo) {
   SelectRow(v, 0);
   ASSERT_TRUE(main->Commands().Execute(ID_FONT_SIZE));
   ASSERT_TRUE(v->InPlaceEdit()->isVisible());
-  v->InPlaceEdit()->setText("20");
-  // The font command from the menu, while the size is still being typed.
+  ASSERT_EQ(QApplication::focusWidget(), v->InPlaceEdit());
+  Type("20");
+  // The font command from the menu, while the size is still being typed: the combo takes the
+  // focus and drops its list down; Esc closes the list without a choice.
   ASSERT_TRUE(main->Commands().Execute(ID_FONT_NAME));
-  v->InPlaceCombo()->hidePopup();
+  ASSERT_TRUE(v->InPlaceCombo()->view()->isVisible());
+  Press(Qt::Key_Escape);
   EXPECT_FALSE(v->InPlaceEdit()->isVisible());
   EXPECT_TRUE(v->InPlaceCombo()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), v->InPlaceCombo());
   EXPECT_EQ(doc->GetItems()[0].m_nPoint, 20);
   EXPECT_EQ(doc->GetItems()[0].m_strFont, "Arial");
   EXPECT_EQ(Cell(v, 0, 2), "20");
@@ -370,10 +424,12 @@ TEST_F(ViewsTest, ClosingTheFrameWhileEditingChangesAndSaysNothing) {
   ASSERT_NE(v, nullptr);
   DoubleClick(v, 0, 2);
   ASSERT_TRUE(v->InPlaceEdit()->isVisible());
-  v->InPlaceEdit()->setText("3");  // a size that would be refused
+  ASSERT_EQ(QApplication::focusWidget(), v->InPlaceEdit());
+  Type("3");  // a size that would be refused
+  const QPointer<CTVLResGNRLView> view(v);
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_CLOSE));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QTest::qWait(30);
+  // Once the view is gone, with its timers, nothing of it can come back or speak.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, kWaitMs));
   EXPECT_EQ(main->MDIGetActive(), nullptr);
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -385,19 +441,25 @@ TEST_F(ViewsTest, InPlaceComboHoldsTheListItsColumnNeeds) {
   CInPlaceComboBox* combo = v->InPlaceCombo();
   DoubleClick(v, 0, 3);
   ASSERT_TRUE(combo->isVisible());
-  combo->hidePopup();
   ASSERT_EQ(combo->count(), 2);
   EXPECT_EQ(S(combo->currentText()), "标准");
-  combo->setCurrentIndex(1);
-  emit combo->activated(1);
+  // The list is down: "加粗" picked there with the keys.
+  PickInList(combo, 1);
   EXPECT_EQ(Cell(v, 0, 3), "加粗");
   EXPECT_EQ(doc->GetItems()[0].m_nBold, 1);
+  // The combo keeps the keyboard focus until the user leaves it; a click elsewhere ends it.
+  EXPECT_TRUE(combo->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  QTest::mouseClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, 1, 0));
+  EXPECT_FALSE(combo->isVisible());
 
   DoubleClick(v, 0, 1);
-  combo->hidePopup();
+  ASSERT_TRUE(combo->view()->isVisible());
+  Press(Qt::Key_Escape);
   EXPECT_EQ(combo->count(), static_cast<int>(combo->FontNames().size()));
   DoubleClick(v, 0, 3);
-  combo->hidePopup();
+  ASSERT_TRUE(combo->view()->isVisible());
+  Press(Qt::Key_Escape);
   EXPECT_EQ(combo->count(), 2);
 }
 
@@ -436,22 +498,24 @@ TEST_F(ViewsTest, FontListsHoldPlainNamesAndKeepAFontThatIsNotInstalled) {
   DoubleClick(v, 1, 1);
   ASSERT_TRUE(combo->isVisible());
   EXPECT_EQ(S(combo->currentText()), installed);
-  combo->hidePopup();
+  Press(Qt::Key_Escape);
   DoubleClick(v, 0, 1);
   ASSERT_TRUE(combo->isVisible());
   EXPECT_EQ(combo->currentIndex(), -1);
   EXPECT_EQ(S(combo->placeholderText()), missing);
-  // Closing the list without a choice keeps the font.
-  combo->hidePopup();
-  v->List()->setFocus();
-  QApplication::processEvents();
+  // Closing the list without a choice, then leaving the combo with a click elsewhere, keeps the
+  // font.
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  QTest::mouseClick(v->List()->viewport(), Qt::LeftButton, {}, CellCenter(v, 0, 0));
+  EXPECT_FALSE(combo->isVisible());
   EXPECT_EQ(doc->GetItems()[0].m_strFont, missing);
   EXPECT_EQ(Cell(v, 0, 1), missing);
   EXPECT_FALSE(doc->HasUndoStep());
 
   // Refilled for the style column and back: nothing selected until a font is shown.
   DoubleClick(v, 0, 3);
-  combo->hidePopup();
+  Press(Qt::Key_Escape);
   combo->FillItems(true);
   EXPECT_EQ(combo->currentIndex(), -1);
 }
@@ -469,7 +533,12 @@ TEST_F(ViewsTest, DoubleClickOnKeyDescriptionOrNAOpensNothing) {
 TEST_F(ViewsTest, FontContextMenu) {
   CTVLResGNRLView* v = OpenIni();
   ASSERT_NE(v, nullptr);
-  emit v->List()->customContextMenuRequested(QPoint(5, 5));
+  // A right click on a row: the press, then the context-menu event the window system sends.
+  QWidget* viewport = v->List()->viewport();
+  const QPoint at = CellCenter(v, 0, 0);
+  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+  QApplication::sendEvent(viewport, &event);
   QMenu* menu = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/common/temp_dir.h"
+#include "tests/common/unprivileged.h"
 
 using namespace tvl;
 using tvltest::TempDir;
@@ -65,14 +66,25 @@ TEST(AppPaths, UnderTheXdgFoldersOtherwise) {
 }
 
 TEST(AppPaths, ReadOnlyProgramFolderGoesToXdg) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   EnvGuard env;
   env.Set("XDG_CONFIG_HOME", "/cfg");
+  env.Set("XDG_DATA_HOME", "/data");
   TempDir dir;
-  ::chmod(dir.path.c_str(), 0555);
-  EXPECT_EQ(ProfilePath({dir.path.string(), "TVLResEditor"}),
-            "/cfg/TVLResEditor/TVLResEditor.INI");
-  ::chmod(dir.path.c_str(), 0755);
+  // The user's own program folder, first writable, then not. Root may write into any folder, so
+  // the paths are asked for as an ordinary user.
+  ASSERT_EQ(::chown(dir.path.c_str(), tvltest::OrdinaryUid(), tvltest::OrdinaryGid()), 0);
+  const ProgramLocation here{dir.path.string(), "TVLResEditor"};
+  const auto outcome = tvltest::AsOrdinaryUser([&] {
+    std::string out;
+    for (const mode_t mode : {0755, 0555}) {
+      if (::chmod(dir.path.c_str(), mode) != 0) return std::string("chmod failed");
+      out += ProfilePath(here) + ";" + DataPath(here, "TVLEditedFiles") + ";";
+    }
+    return out;
+  });
+  if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(*outcome, dir.File("TVLResEditor.INI") + ";" + dir.File("TVLEditedFiles") + ";" +
+                          "/cfg/TVLResEditor/TVLResEditor.INI;/data/TVLResEditor/TVLEditedFiles;");
 }
 
 TEST(AppPaths, LocationCanBeSetForTests) {

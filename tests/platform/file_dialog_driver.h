@@ -9,46 +9,48 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <optional>
+
+#include "tests/common/modal_guard.h"
 
 namespace tvltest {
 
-// When the next file dialog opens: click its name box, press Enter, and answer yes to a
-// question before a file is replaced. `shown` receives the name box's text, `asked` the
-// question; both must outlive the dialog.
-inline void AcceptNextFileDialog(QString& shown, QString& asked) {
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    // Whatever fails below, the dialog does not stay open.
-    struct Closer {
-      QFileDialog* d;
-      ~Closer() {
-        if (d->isVisible()) d->reject();
-      }
-    } closer{dlg};
-    auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    shown = name->text();
-    dlg->activateWindow();
-    // Active for the application too (a window of the program may hold that a while longer).
-    ASSERT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 10000));
-    QTest::mouseClick(name, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), name);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    // A question before a file is replaced: yes.
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      asked = box->text();
-      if (auto* yes = box->button(QMessageBox::Yes)) {
-        yes->click();
-      } else {
-        box->reject();  // a refusal of the name
-      }
+// While it lives, the next file dialog is accepted as a user does: click its name box, End,
+// Enter. With `question`, the question before a file is replaced must come and is answered yes
+// (a refusal of the name, without a yes, is closed). `shown` receives the name box's text,
+// `asked` the question; both must outlive it. A dialog that never comes, or stays open after its
+// script, fails the test instead of keeping it waiting.
+class AcceptFileDialog {
+ public:
+  AcceptFileDialog(QString& shown, QString& asked, bool question) {
+    if (question) {
+      question_.emplace([&asked](QMessageBox* box) {
+        asked = box->text();
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+          yes->click();
+        } else {
+          box->reject();
+        }
+      });
+    }
+    dialog_.emplace([&shown](QFileDialog* dlg) {
+      auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      shown = name->text();
+      dlg->activateWindow();
+      // Active for the application too (a window of the program may hold that a while longer).
+      ASSERT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, 10000));
+      QTest::mouseClick(name, Qt::LeftButton);
+      ASSERT_EQ(QApplication::focusWidget(), name);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  });
-}
+  }
+
+ private:
+  // The dialog's script goes first, then the question's.
+  std::optional<ModalScript<QMessageBox>> question_;
+  std::optional<ModalScript<QFileDialog>> dialog_;
+};
 
 }  // namespace tvltest

@@ -18,14 +18,13 @@ namespace {
 
 const std::string kGbk = "\xD6\xD0\xCE\xC4";  // "中文" in the legacy code page
 
-// Runs the request, accepting the dialog as a user does (see AcceptNextFileDialog).
+// Runs the request, accepting the dialog as a user does (see AcceptFileDialog); a save of a file
+// that exists is asked about, and answered yes.
 std::optional<std::string> RunAndAccept(const FileDialogRequest& request, QString& shown,
                                         QString& asked) {
-  tvltest::AcceptNextFileDialog(shown, asked);
+  tvltest::AcceptFileDialog accept(shown, asked, request.kind == FileDialogRequest::Kind::Save);
   QtFileDialogs dialogs;
-  auto chosen = dialogs.Run(request);
-  QCoreApplication::processEvents();  // the question's timer, when nothing was asked
-  return chosen;
+  return dialogs.Run(request);
 }
 
 TEST(FileDialogNames, ALegacyNameIsShownDecodedAndChosenAsItsBytes) {

@@ -31,33 +31,6 @@ inline QWidget* ClickForFocus(QWidget* widget, QPoint pos = QPoint(-1, -1)) {
   return QApplication::focusWidget();
 }
 
-// Runs `start`, which brings up a modal dialog and returns when the dialog has ended. As soon as
-// a modal dialog of type T is up, `script` gets it; the dialog is closed afterwards if the script
-// left it open (a failed check returns early), and a guard closes any other modal window that
-// would keep `start` waiting. True when the script ran.
-template <class T, class Start, class Script>
-bool WithModalDialog(Start start, Script script) {
-  bool ran = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll.stop();
-    ran = true;
-    script(dialog);
-    if (QApplication::activeModalWidget() == dialog) dialog->close();
-  });
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) w->close();
-  });
-  poll.start(0);
-  guard.start(30000);
-  start();
-  return ran;
-}
-
 // A dialog owned by `owner`'s window: its parent, modal, the window system's transient for it (so
 // the window manager keeps it in front), with the owner's icon.
 inline ::testing::AssertionResult OwnedModalDialog(QWidget* dialog, QWidget* owner) {

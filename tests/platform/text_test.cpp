@@ -20,7 +20,18 @@ TEST(Utf16, RoundTripsEveryKindOfUnitSequence) {
     std::u16string back;
     ASSERT_TRUE(Utf8ToUtf16(Utf16ToUtf8(s), back));
     EXPECT_EQ(back, s);
+    EXPECT_TRUE(IsWtf8(Utf16ToUtf8(s)));
   }
+}
+
+// A pair's halves each in three bytes (CESU-8) decode, but are not what any units encode to.
+TEST(Utf8, PairHalvesAreNotWtf8) {
+  const std::string high = "\xED\xA0\xBD", low = "\xED\xB8\x80";
+  EXPECT_FALSE(IsWtf8(high + low));
+  EXPECT_FALSE(IsWtf8("a" + high + low + "b"));
+  EXPECT_TRUE(IsWtf8(low + high));
+  EXPECT_TRUE(IsWtf8(high + "x" + low));
+  EXPECT_TRUE(IsWtf8(high + "\xF0\x9F\x98\x80"));
 }
 
 TEST(Utf16, PairBecomesFourByteUtf8AndLoneSurrogateIsNotValidUtf8) {
@@ -35,6 +46,7 @@ TEST(Utf8, RejectsMalformedInput) {
   for (const char* bad : {"\xC0\xAF", "\xE4\xB8", "\xFF", "\x80", "\xF4\x90\x80\x80"}) {
     EXPECT_FALSE(Utf8ToUtf16(bad, out)) << bad;
     EXPECT_FALSE(IsValidUtf8(bad));
+    EXPECT_FALSE(IsWtf8(bad));
   }
   EXPECT_TRUE(IsValidUtf8("中文 ok"));
 }

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include "platform/command_bars.h"
@@ -31,8 +30,9 @@
 #include "platform/status_bar.h"
 #include "platform/template_dialog.h"
 #include "res/resource_data.h"
-#include "tests/platform/qt_test_app.h"
+#include "tests/common/modal_guard.h"
 #include "tests/common/temp_dir.h"
+#include "tests/platform/qt_test_app.h"
 
 using namespace tvl;
 
@@ -290,20 +290,15 @@ TEST_F(UiWidgets, FileDialogStartsInAFolderGivenAsItsInitialPath) {
     request.filter = "CSF (*.csf)|*.csf||";
     request.initialPath = c.initial;
     QString directory, name;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dlg) {
-        seen = true;
-        directory = dlg->directory().absolutePath();
-        if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-          name = edit->text();
-        dlg->reject();
-      }
+    tvltest::ModalScript<QFileDialog> script([&](QFileDialog* dlg) {
+      directory = dlg->directory().absolutePath();
+      if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name = edit->text();
+      dlg->reject();
     });
     QtFileDialogs dialogs;
     EXPECT_EQ(dialogs.Run(request), std::nullopt);
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(script.Ran());
     if (!c.directory.isEmpty()) {
       EXPECT_EQ(directory, c.directory);
     }
@@ -590,9 +585,7 @@ TEST_F(DocumentsInFrames, FileOpenNewAndSaveAs) {
 TEST_F(DocumentsInFrames, NewTypeDialogAndWindowList) {
   // File New with several templates asks for the kind of document.
   QStringList offered;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<TemplateDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
+  tvltest::ModalScript<TemplateDialog> newType([&](TemplateDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle(), "新建");
     auto* list = dlg->ControlAs<QListWidget>(IDC_NEW_TYPE_LIST);
     for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
@@ -607,9 +600,7 @@ TEST_F(DocumentsInFrames, NewTypeDialogAndWindowList) {
   // The window list activates the chosen window and closes others.
   ASSERT_NE(app->OpenDocumentFile(dir.File("a.csf")), nullptr);
   QStringList listed;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<TemplateDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
+  tvltest::ModalScript<TemplateDialog> windowList([&](TemplateDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle(), "Windows");
     auto* list = dlg->ControlAs<QListWidget>(IDC_WINDOW_LIST);
     for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();

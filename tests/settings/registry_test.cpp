@@ -7,6 +7,7 @@
 #include <locale>
 
 #include "settings/settings_store.h"
+#include "tests/common/comma_locale.h"
 #include "tests/common/temp_dir.h"
 
 using namespace tvl;
@@ -232,17 +233,10 @@ TEST_F(Registry, NumbersIgnoreTheCxxLocale) {
 
 TEST_F(Registry, NumbersIgnoreTheCLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name)) {
-      comma = name;
-      break;
-    }
-  }
+  if (!tvltest::UseCommaDecimalLocale(LC_ALL)) GTEST_SKIP() << tvltest::kNoCommaLocale;
   std::setlocale(LC_ALL, saved.c_str());
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
   CheckNumbersUnderLocale(
-      writer, reader, profile, [&] { std::setlocale(LC_ALL, comma); },
+      writer, reader, profile, [] { ASSERT_TRUE(tvltest::UseCommaDecimalLocale(LC_ALL)); },
       [&] { std::setlocale(LC_ALL, saved.c_str()); });
 }
 
