@@ -137,7 +137,13 @@ void ReplaySession(ByteSpan data) {
     at = end + 2;
     (lines.empty() && (line.empty() || line[0] == ';') ? head : lines).push_back(line);
   }
-  FUZZ_CHECK(!head.empty() && head.back().starts_with(";TVLRes_EditInfo="));
+  // The header ends with the label's place and the table's record, which an older program wrote
+  // neither of.
+  const auto isRecord = [](const std::string& line) {
+    return line.starts_with(";TVLRes_EditInfo=") || line.starts_with(";TVLRes_Table=");
+  };
+  FUZZ_CHECK(head.size() >= 2 && head[head.size() - 2].starts_with(";TVLRes_EditInfo=") &&
+             head.back().starts_with(";TVLRes_Table="));
   // Which value of which of the user's items (by rank) each line was written for.
   std::vector<std::pair<int, int>> owner;
   int rank = 0;
@@ -154,8 +160,8 @@ void ReplaySession(ByteSpan data) {
     edits[line] = EditedText(script);
   }
   std::string file;
-  for (std::size_t i = 0; i + 1 < head.size(); ++i) file += head[i] + "\r\n";
-  if (form != kOlder) file += head.back() + "\r\n";
+  for (const std::string& line : head)
+    if (form != kOlder || !isRecord(line)) file += line + "\r\n";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto edit = edits.find(i);
     if (edit == edits.end()) {
