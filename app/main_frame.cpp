@@ -8,14 +8,15 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include "app/file_pane_host.h"
+#include "app/application_entry_opener.h"
 #include "app/output_bar.h"
 #include "app/program_info_dialog.h"
-#include "app/string_table_frame.h"
 #include "app/window_layout.h"
-#include "compare/compare_dialog.h"
-#include "inidoc/inplace_edit_widget.h"
+#include "archive/file_pane_host.h"
 #include "archive/file_pane_widget.h"
+#include "compare/compare_dialog.h"
+#include "editor/string_table_frame.h"
+#include "inidoc/inplace_edit_widget.h"
 #include "platform/command_bars.h"
 #include "platform/dock_pane.h"
 #include "platform/file_dialogs.h"
@@ -42,6 +43,7 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() {
   if (&StatusProgress() == this) SetStatusProgressSink(nullptr);
   if (&EditorHost() == static_cast<IEditorHost*>(this)) SetEditorHost(nullptr);
+  if (&IniDocHost() == static_cast<IIniDocHost*>(this)) SetIniDocHost(nullptr);
 }
 
 CMainFrame* CMainFrame::Instance() {
@@ -88,6 +90,9 @@ bool CMainFrame::OnCreate(std::string* error) {
   m_wndInfo->setWindowIcon(ImageIcon(IDB_PANE_ICONS + 2));
   // The file pane writes archive and entry information into the info pane.
   filePane->SetInfoWnd(m_wndInfo);
+  // It opens entries through the application (stateless: one serves every frame).
+  static ApplicationEntryOpener s_entryOpener;
+  filePane->SetOpener(&s_entryOpener);
   addDockWidget(Qt::LeftDockWidgetArea, m_wndFileBar);
   m_wndFileBar->resize(200, 200);
   m_wndFileBar->hide();
@@ -105,6 +110,7 @@ bool CMainFrame::OnCreate(std::string* error) {
   RegisterCommands();
   SetStatusProgressSink(this);
   SetEditorHost(this);
+  SetIniDocHost(this);
 
   // Last, the conversion table; its failure is reported and start-up goes on.
   LoadConversionTable(m_convTable);
@@ -297,6 +303,8 @@ void CMainFrame::ShowEditToolBar(unsigned toolbarId) {
   if (toolbarId != IDR_EDIT_TOOLBAR || !m_wndEditBar) return;
   if (!m_wndEditBar->isVisible()) m_wndEditBar->show();
 }
+
+void CMainFrame::ShowEditBar() { ShowEditToolBar(IDR_EDIT_TOOLBAR); }
 
 void CMainFrame::FillFontCombo() {
   if (m_bFontsFilled) return;

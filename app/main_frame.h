@@ -11,6 +11,7 @@
 #include "convert/conversion_table.h"
 #include "app/main_frame_services.h"
 #include "editor/editor_host.h"
+#include "inidoc/inidoc_host.h"
 #include "platform/mdi_frame.h"
 #include "platform/progress.h"
 
@@ -23,7 +24,7 @@ class DockPane;
 class IFilePane;
 class ToolbarComboBox;
 
-class CMainFrame : public MdiFrame, public IEditorHost, public IProgressSink {
+class CMainFrame : public MdiFrame, public IEditorHost, public IIniDocHost, public IProgressSink {
   Q_OBJECT
  public:
   CMainFrame();
@@ -54,25 +55,30 @@ class CMainFrame : public MdiFrame, public IEditorHost, public IProgressSink {
   void ClearOutputIfNoDocument() override;
   void SetNewTypeEnabled(bool enabled) override { m_services.SetNewTypeEnabled(enabled); }
 
-  void SetClipItem(const CResItem& item) { m_services.SetClipItem(item); }
-  bool GetClipItem(CResItem* out) const { return m_services.GetClipItem(out); }
-  void ClearClipItem() { m_services.ClearClipItem(); }
-  bool IsClipFull() const { return m_services.IsClipFull(); }
+  // The item clipboard (IEditorHost).
+  void SetClipItem(const CResItem& item) override { m_services.SetClipItem(item); }
+  bool GetClipItem(CResItem* out) const override { return m_services.GetClipItem(out); }
+  void ClearClipItem() override { m_services.ClearClipItem(); }
+  bool IsClipFull() const override { return m_services.IsClipFull(); }
 
   int IsAutoTraditional() const { return m_services.IsAutoTraditional() ? 1 : 0; }
+  bool IsAutoTraditionalOn() const override { return IsAutoTraditional() != 0; }
   bool IsFindByName() const { return m_services.IsFindByName(); }
   const ConversionTable& GetConversionTable() const { return m_convTable; }
+  const ConversionTable* GetConversion() const override { return &m_convTable; }
 
   // The active string-table frame's search, new type and type-list refresh.
-  void FindInActiveFrame(const std::string& text);
+  void FindInActiveFrame(const std::string& text) override;
   void RefreshActiveTypeList();
   // The find box's text, trimmed and moved to the top of its recent texts; with `startSearch`
-  // the search runs in the active string-table frame and the result is empty.
-  std::string GetFindText(bool startSearch);
+  // the search runs in the active string-table frame and the result is empty (IEditorHost and
+  // IIniDocHost).
+  std::string GetFindText(bool startSearch) override;
   // Shows the edit toolbar (165) when it is hidden.
   void ShowEditToolBar(unsigned toolbarId);
-  // Fills the font-name box with the installed fonts, once per run.
-  void FillFontCombo();
+  void ShowEditBar() override;
+  // Fills the font-name box with the installed fonts, once per run (IIniDocHost).
+  void FillFontCombo() override;
 
   MainFrameServices& Services() { return m_services; }
   COutputBar* OutputBar() const { return m_wndOutput; }

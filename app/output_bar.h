@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "archive/file_pane.h"
 #include "platform/command.h"
 #include "platform/dock_pane.h"
 
@@ -33,7 +34,7 @@ class COutputEdit : public QPlainTextEdit {
   COutputBar& bar_;
 };
 
-class COutputBar : public DockPane, public CommandMap {
+class COutputBar : public DockPane, public CommandMap, public IInfoPane {
   Q_OBJECT
  public:
   // The output pane (control 1041), or in info mode the info pane (control 1043).
@@ -42,8 +43,8 @@ class COutputBar : public DockPane, public CommandMap {
   bool IsInfoMode() const { return m_bInfoMode; }
   COutputEdit* Edit() const { return m_wndEdit; }
 
-  // Replaces the whole text (lines end in CR LF).
-  void SetText(const std::string& text);
+  // Replaces the whole text (lines end in CR LF). The info pane is the file pane's IInfoPane.
+  void SetText(const std::string& text) override;
   std::string GetText() const;
   // Copies the selection to the clipboard.
   void Copy();

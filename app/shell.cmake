@@ -12,6 +12,7 @@ tvl_core_module(shell
 tvl_ui_sources(
   app/about_dialog.cpp app/about_dialog.h
   app/application.cpp app/application.h
+  app/application_entry_opener.cpp app/application_entry_opener.h
   app/main_frame.cpp app/main_frame.h
   app/output_bar.cpp app/output_bar.h
   app/program_info_dialog.cpp app/program_info_dialog.h)

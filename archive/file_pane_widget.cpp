@@ -4,11 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/file_kind.h"
-#include "app/output_bar.h"
 #include "platform/command_bars.h"
-#include "platform/doc_strings.h"
-#include "platform/file_io.h"
 #include "platform/mdi_frame.h"
 #include "platform/resources.h"
 #include "res/command_ids.h"
@@ -56,28 +52,6 @@ void CResFileList::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
 }
 
-int ApplicationEntryOpener::GetFileKind(const std::string& path) const {
-  return tvl::GetFileKind(path);
-}
-
-bool ApplicationEntryOpener::OpenDocumentFile(const std::string& path) {
-  Application* app = Application::Instance();
-  return app && app->OpenDocumentFile(path) != nullptr;
-}
-
-bool ApplicationEntryOpener::IsDocumentOpen(const std::string& path) const {
-  Application* app = Application::Instance();
-  if (!app) return false;
-  const std::string canonical = CanonicalDocumentPath(path);
-  for (const auto& t : app->Templates()) {
-    for (const Document* doc : t->GetDocuments()) {
-      const std::string& held = doc->GetPathName();
-      if (!held.empty() && (held == canonical || SameFile(held, path))) return true;
-    }
-  }
-  return false;
-}
-
 CResFileViewBar::CResFileViewBar(QWidget* parent)
     : DockPane(ID_FILE_BAR, QString::fromStdString(LoadResString(IDS_FILE_BAR)), parent) {
   auto* holder = new ListHolder(this);
@@ -88,7 +62,6 @@ CResFileViewBar::CResFileViewBar(QWidget* parent)
 
   m_logic.SetView(this);
   m_logic.SetInfoWnd(this);
-  m_logic.SetOpener(&m_appOpener);
 
   connect(m_wndList, &QListWidget::itemSelectionChanged, this,
           &CResFileViewBar::OnListSelectionChanged);

@@ -6,13 +6,11 @@
 #include <QListWidget>
 #include <string>
 
-#include "app/file_pane_host.h"
 #include "archive/file_pane.h"
+#include "archive/file_pane_host.h"
 #include "platform/dock_pane.h"
 
 namespace tvl {
-
-class COutputBar;
 
 // The list box of the pane (control 1038). A right click on it shows the file-extraction menu
 // 135; a menu asked for from the keyboard goes to the pane's own handling.
@@ -25,14 +23,6 @@ class CResFileList : public QListWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
-// Opens entries through the application: its file kinds and its OpenDocumentFile.
-class ApplicationEntryOpener : public IEntryOpener {
- public:
-  int GetFileKind(const std::string& path) const override;
-  bool OpenDocumentFile(const std::string& path) override;
-  bool IsDocumentOpen(const std::string& path) const override;
-};
-
 class CResFileViewBar : public DockPane,
                         public IFilePane,
                         private IFilePaneView,
@@ -43,9 +33,10 @@ class CResFileViewBar : public DockPane,
   ~CResFileViewBar() override;
 
   // The info pane, into which the pane writes archive and entry information.
-  void SetInfoWnd(COutputBar* infoBar) { m_pInfoBar = infoBar; }
-  // How entries are opened; the application unless set (nullptr goes back to it).
-  void SetOpener(IEntryOpener* opener) { m_logic.SetOpener(opener ? opener : &m_appOpener); }
+  void SetInfoWnd(IInfoPane* infoBar) { m_pInfoBar = infoBar; }
+  // How entries are opened: the main frame hands the application's opener over; none opens
+  // nothing.
+  void SetOpener(IEntryOpener* opener) { m_logic.SetOpener(opener); }
 
   // IFilePane: the archive commands.
   bool LoadBigFile(const std::string& path) override { return m_logic.LoadBigFile(path); }
@@ -70,9 +61,8 @@ class CResFileViewBar : public DockPane,
   void OnDblClkList(const QModelIndex& index);
 
   FilePane m_logic;
-  ApplicationEntryOpener m_appOpener;
   CResFileList* m_wndList;
-  COutputBar* m_pInfoBar = nullptr;
+  IInfoPane* m_pInfoBar = nullptr;
   // Set while the list is changed from the logic, whose selection it already knows.
   bool m_bFilling = false;
 };

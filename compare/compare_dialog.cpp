@@ -9,7 +9,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "editor/child_frame.h"
+#include "compare/compare_table.h"
 #include "platform/qt_text.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
@@ -45,8 +45,9 @@ std::vector<std::string> CCompareDlg::OpenTablePaths(MdiFrame* frame) {
   QList<QMdiSubWindow*> order = frame->MdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
   std::reverse(order.begin(), order.end());  // the active frame first
   for (QMdiSubWindow* sub : order) {
-    auto* table = qobject_cast<CChildFrame*>(sub->widget());
-    if (!table || std::find(live.begin(), live.end(), table) == live.end()) continue;
+    auto* child = qobject_cast<ChildFrame*>(sub->widget());
+    auto* table = dynamic_cast<ICompareTable*>(child);
+    if (!table || std::find(live.begin(), live.end(), child) == live.end()) continue;
     paths.push_back(table->GetDocumentPath().value_or(std::string()));
   }
   return paths;

@@ -1,8 +1,9 @@
 #include "editor/child_frame.h"
 
-#include "app/main_frame.h"
 #include "compare/import_item_dialog.h"
+#include "convert/conversion_table.h"
 #include "csf/resource_doc.h"
+#include "editor/editor_host.h"
 #include "editor/item_name_dialog.h"
 #include "editor/list_view.h"
 #include "editor/text_commands.h"
@@ -28,12 +29,10 @@ CChildFrame::CChildFrame(DocTemplate& tmpl, Document& doc) : ChildFrame(tmpl, do
   On(ID_FIND_PREV, [this] { OnFindPrev(); },
      [this](CommandUi& ui) { ui.enabled = m_find.IsPrevEnabled(); });
   // Find (Ctrl+F) asks for the text; the find box searches for its own (always enabled).
-  On(ID_EDIT_FIND, [] {
-    if (CMainFrame* main = CMainFrame::Instance()) main->FindInActiveFrame({});
-  }, [](CommandUi& ui) { ui.enabled = true; });
-  On(IDC_FIND_BOX, [] {
-    if (CMainFrame* main = CMainFrame::Instance()) main->GetFindText(true);
-  }, [](CommandUi& ui) { ui.enabled = true; });
+  On(ID_EDIT_FIND, [] { EditorHost().FindInActiveFrame({}); },
+     [](CommandUi& ui) { ui.enabled = true; });
+  On(IDC_FIND_BOX, [] { EditorHost().GetFindText(true); },
+     [](CommandUi& ui) { ui.enabled = true; });
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -72,8 +71,8 @@ int CChildFrame::StartFind(const std::string& text, bool byName) {
   if (!m_wndTypeBar) return FIND_NONE;
   // The content search also finds the text's traditional form, made with the program's table.
   static const ConversionTable kNoConversion;
-  const CMainFrame* main = CMainFrame::Instance();
-  const ConversionTable& table = main ? main->GetConversionTable() : kNoConversion;
+  const ConversionTable* conversion = EditorHost().GetConversion();
+  const ConversionTable& table = conversion ? *conversion : kNoConversion;
   DialogItemNamePrompt dialog(this);
   return m_find.StartFind(m_wndTypeBar->Finder(), text, byName,
                           m_pNamePrompt ? *m_pNamePrompt : dialog, table);

@@ -1,15 +1,16 @@
 // The child frame of a string table (CChildFrame): maximised, with the type pane docked at its
 // left and the list view in the middle. It restores the pane's layout flags when it is created and
 // stores the layout when it goes; it handles the text export and import commands and shows or
-// hides the type pane; it serves the main frame (new type, refreshing the type list, the search)
-// and the compare (the table's path).
+// hides the type pane; it serves the main frame (new type, refreshing the type list, the search,
+// through IStringTableFrame) and the compare dialog (the table's path, through ICompareTable).
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "app/string_table_frame.h"
+#include "compare/compare_table.h"
 #include "editor/find_engine.h"
+#include "editor/string_table_frame.h"
 #include "platform/mdi_frame.h"
 
 namespace tvl {
@@ -20,7 +21,7 @@ class IItemNamePrompt;
 class CTVLResEditorDoc;
 class CTVLResEditorView;
 
-class CChildFrame : public ChildFrame, public IStringTableFrame {
+class CChildFrame : public ChildFrame, public IStringTableFrame, public ICompareTable {
   Q_OBJECT
  public:
   CChildFrame(DocTemplate& tmpl, Document& doc);
@@ -33,8 +34,9 @@ class CChildFrame : public ChildFrame, public IStringTableFrame {
   bool AttachView(CTVLResEditorDoc* doc, CTVLResEditorView* view);
   bool IsViewAttached() const { return m_bViewAttached; }
   CTVLResEditorView* GetView() const;
-  // The bound view's table path (empty for a table never saved); none without a bound view.
-  std::optional<std::string> GetDocumentPath() const;
+  // The bound view's table path (empty for a table never saved); none without a bound view
+  // (ICompareTable).
+  std::optional<std::string> GetDocumentPath() const override;
 
   CResTypeViewBar* TypeBar() const { return m_wndTypeBar; }
   // The item-name dialog of the new type and of a search without text; by default the real one

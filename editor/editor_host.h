@@ -1,11 +1,16 @@
 // The main frame's services that the string-table editor calls: the counts pane of the status
-// bar, the output pane and the new-type switch. The main frame installs its implementation;
-// tests hand a list a recording one.
+// bar, the output pane, the new-type switch, the item clipboard, the conversion option and table,
+// the find box and the edit toolbar. The main frame installs its implementation; tests hand a
+// list a recording one. Without a main frame the services after the first four do nothing (the
+// clipboard stays empty, there is no conversion table, the conversion option reads on).
 #pragma once
 
 #include <string>
 
 namespace tvl {
+
+class ConversionTable;
+class CResItem;
 
 class IEditorHost {
  public:
@@ -18,6 +23,22 @@ class IEditorHost {
   virtual void ClearOutputIfNoDocument() = 0;
   // The new-type command (32778) follows the table whose list last got the focus.
   virtual void SetNewTypeEnabled(bool enabled) = 0;
+
+  // The item clipboard that copy item and paste item share across tables.
+  virtual void SetClipItem(const CResItem& item) {}
+  virtual bool GetClipItem(CResItem* out) const { return false; }
+  virtual void ClearClipItem() {}
+  virtual bool IsClipFull() const { return false; }
+  // The automatic traditional-form option.
+  virtual bool IsAutoTraditionalOn() const { return true; }
+  // The program's simplified-to-traditional table; none when there is no main frame.
+  virtual const ConversionTable* GetConversion() const { return nullptr; }
+  // The active string-table frame's search for `text` (empty: the frame asks for it).
+  virtual void FindInActiveFrame(const std::string& text) {}
+  // The find box's text; with `startSearch` the search runs and the result is empty.
+  virtual std::string GetFindText(bool startSearch) { return {}; }
+  // Shows the edit toolbar when it is hidden (a string table was opened).
+  virtual void ShowEditBar() {}
 };
 
 // The installed host; by default one that ignores everything. The main frame installs its own

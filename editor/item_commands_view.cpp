@@ -1,7 +1,8 @@
 #include "editor/item_commands_view.h"
 
-#include "app/main_frame.h"
+#include "convert/conversion_table.h"
 #include "editor/child_frame.h"
+#include "editor/editor_host.h"
 #include "editor/item_edit_dialog.h"
 #include "editor/list_view.h"
 #include "editor/paste_content_dialog.h"
@@ -16,33 +17,22 @@ CChildFrame* FrameOf(const CTVLResEditorView& view) {
 
 }  // namespace
 
-void ViewItemCommandHost::SetClipItem(const CResItem& item) {
-  if (CMainFrame* main = CMainFrame::Instance()) main->SetClipItem(item);
-}
+void ViewItemCommandHost::SetClipItem(const CResItem& item) { EditorHost().SetClipItem(item); }
 
 bool ViewItemCommandHost::GetClipItem(CResItem* out) const {
-  const CMainFrame* main = CMainFrame::Instance();
-  return main && main->GetClipItem(out);
+  return EditorHost().GetClipItem(out);
 }
 
-void ViewItemCommandHost::ClearClipItem() {
-  if (CMainFrame* main = CMainFrame::Instance()) main->ClearClipItem();
-}
+void ViewItemCommandHost::ClearClipItem() { EditorHost().ClearClipItem(); }
 
-bool ViewItemCommandHost::IsClipFull() const {
-  const CMainFrame* main = CMainFrame::Instance();
-  return main && main->IsClipFull();
-}
+bool ViewItemCommandHost::IsClipFull() const { return EditorHost().IsClipFull(); }
 
-bool ViewItemCommandHost::IsAutoTraditional() const {
-  const CMainFrame* main = CMainFrame::Instance();
-  return !main || main->IsAutoTraditional() != 0;
-}
+bool ViewItemCommandHost::IsAutoTraditional() const { return EditorHost().IsAutoTraditionalOn(); }
 
 const ConversionTable& ViewItemCommandHost::GetConversionTable() const {
   static const ConversionTable none;
-  const CMainFrame* main = CMainFrame::Instance();
-  return main ? main->GetConversionTable() : none;
+  const ConversionTable* table = EditorHost().GetConversion();
+  return table ? *table : none;
 }
 
 bool ViewItemCommandHost::ShowItem(int pos) {

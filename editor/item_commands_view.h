@@ -1,6 +1,6 @@
 // The item commands as the string-table list view holds them: the commands' logic with a host
-// that reaches the main frame (item clipboard, conversion option and table), the view's child
-// frame (search, type list) and the two dialogs.
+// that reaches the main frame's services through the installed editor host (item clipboard,
+// conversion option and table), the view's child frame (search, type list) and the two dialogs.
 #pragma once
 
 #include <functional>

@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>
 
-#include "app/main_frame.h"
 #include "csf/resource_doc.h"
 #include "editor/child_frame.h"
+#include "editor/editor_host.h"
 #include "editor/item_commands_view.h"
 #include "platform/command_bars.h"
 #include "platform/resources.h"
@@ -152,7 +152,7 @@ CTVLResEditorDoc* CTVLResEditorView::GetResDocument() const {
 void CTVLResEditorView::OnInitialUpdate() {
   CTVLResEditorDoc* doc = GetResDocument();
   list_.SetDocument(doc);
-  if (CMainFrame* main = CMainFrame::Instance()) main->ShowEditToolBar(IDR_EDIT_TOOLBAR);
+  EditorHost().ShowEditBar();
   FitValueColumn();
   if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame())) frame->AttachView(doc, this);
 }

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/main_frame.h"
+#include "inidoc/inidoc_host.h"
 #include "inidoc/inplace_edit_widget.h"
 #include "platform/app_paths.h"
 #include "platform/command_bars.h"
@@ -202,7 +202,7 @@ CTVLResGNRLView::~CTVLResGNRLView() {
 }
 
 void CTVLResGNRLView::OnInitialUpdate() {
-  if (CMainFrame* main = CMainFrame::Instance()) main->FillFontCombo();
+  IniDocHost().FillFontCombo();
   const auto columns = GnrlViewLogic::Columns(width());
   for (std::size_t i = 0; i < columns.size(); ++i)
     m_wndList->setColumnWidth(static_cast<int>(i), columns[i].width);

@@ -4,6 +4,7 @@
 tvl_core_module(inidocui
   SOURCES
     inidoc/gnrl_view_logic.cpp
+    inidoc/inidoc_host.cpp
     inidoc/inplace_edit.cpp
     inidoc/text_view_logic.cpp
   DEPENDS inidoc profile platform)

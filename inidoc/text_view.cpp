@@ -8,7 +8,7 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 
-#include "app/main_frame.h"
+#include "inidoc/inidoc_host.h"
 #include "inidoc/text_document.h"
 #include "inidoc/text_view_find_dialog.h"
 #include "platform/command_bars.h"
@@ -77,7 +77,6 @@ CTVLResTextDoc* CTVLResTextView::GetTextDocument() const {
 }
 
 void CTVLResTextView::OnInitialUpdate() {
-  m_pMainFrame = CMainFrame::Instance();
   if (CTVLResTextDoc* doc = GetTextDocument()) ShowText(doc->GetText());
 }
 
@@ -303,8 +302,7 @@ void CTVLResTextView::RegisterCommands() {
      [this](CommandUi& ui) { ui.enabled = document()->isUndoAvailable(); });
 
   On(IDC_FIND_BOX, [this] {
-    if (!m_pMainFrame) return;
-    const std::string text = m_pMainFrame->GetFindText(false);
+    const std::string text = IniDocHost().GetFindText(false);
     std::u16string find;
     // The find box quietly stops at the end of the text.
     if (!text.empty() && Utf8ToUtf16(text, find)) FindText(find, true, false);

@@ -19,7 +19,6 @@ class CTVLResTextDoc;
 
 namespace tvl {
 
-class CMainFrame;
 
 class CTVLResTextView : public QPlainTextEdit, public View {
   Q_OBJECT
@@ -73,7 +72,6 @@ class CTVLResTextView : public QPlainTextEdit, public View {
   // What a paste must match to bring back units: the encoding of the document's file.
   std::string ClipboardTag() const;
 
-  CMainFrame* m_pMainFrame = nullptr;
   mutable std::optional<EditTextMap> map_;
   bool loading_ = false;
   bool notifying_ = false;
