@@ -22,6 +22,7 @@
 #include "platform/image_painter.h"
 #include "platform/look_style.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/status_bar.h"
 #include "res/resource_data.h"
 #include "settings/kit_settings.h"

@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/mdi_frame.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "res/command_ids.h"
 
 namespace tvl {

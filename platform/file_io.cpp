@@ -10,6 +10,7 @@
 
 #include "platform/format.h"
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

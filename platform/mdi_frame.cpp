@@ -25,8 +25,7 @@
 #include "platform/template_dialog.h"
 #include "platform/image_painter.h"
 #include "platform/status_bar.h"
-#include "res/command_ids.h"
-#include "res/resource_data.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

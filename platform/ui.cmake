@@ -8,7 +8,7 @@ tvl_core_module(uilogic
     platform/edit_text.cpp
     platform/file_dialogs.cpp
     platform/mdi_arrange.cpp
-  DEPENDS platform res)
+  DEPENDS platform)
 
 tvl_ui_sources(
   platform/command_bars.cpp platform/command_bars.h

@@ -26,6 +26,7 @@
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 #include "platform/status_bar.h"
 #include "platform/template_dialog.h"
 #include "res/resource_data.h"
