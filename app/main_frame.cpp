@@ -15,6 +15,7 @@
 #include "compare/compare_dialog.h"
 #include "inidoc/inplace_edit_widget.h"
 #include "archive/file_pane_widget.h"
+#include "platform/application.h"
 #include "platform/command_bars.h"
 #include "platform/dock_pane.h"
 #include "platform/file_dialogs.h"

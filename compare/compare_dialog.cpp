@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "editor/child_frame.h"
+#include "platform/application.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
 

@@ -10,7 +10,8 @@
 
 #include "app/string_table_frame.h"
 #include "editor/find_engine.h"
-#include "platform/mdi_frame.h"
+#include "platform/child_frame.h"
+#include "platform/doc_template.h"
 
 namespace tvl {
 
