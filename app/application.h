@@ -9,7 +9,8 @@
 
 #include "archive/folder_picker_dialog.h"
 #include "platform/file_dialog_widgets.h"
-#include "platform/mdi_frame.h"
+#include "platform/application.h"
+#include "platform/doc_template.h"
 #include "platform/message_box_widget.h"
 #include "platform/recent_file_list.h"
 #include "settings/settings_store.h"

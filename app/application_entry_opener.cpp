@@ -3,7 +3,7 @@
 #include "app/file_kind.h"
 #include "platform/doc_strings.h"
 #include "platform/file_io.h"
-#include "platform/mdi_frame.h"
+#include "platform/application.h"
 
 namespace tvl {
 

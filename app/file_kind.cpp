@@ -5,6 +5,7 @@
 
 #include "platform/doc_strings.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 namespace tvl {

@@ -1,6 +1,7 @@
 #include "app/program_info.h"
 
 #include "platform/resources.h"
+#include "res/resource.h"
 
 namespace tvl {
 

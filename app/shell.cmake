@@ -7,7 +7,7 @@ tvl_core_module(shell
     app/main_frame_services.cpp
     app/program_info.cpp
     app/window_layout.cpp
-  DEPENDS uilogic resui csf)
+  DEPENDS uilogic resui csf res)
 
 tvl_ui_sources(
   app/about_dialog.cpp app/about_dialog.h

@@ -4,7 +4,7 @@ tvl_core_module(filepane
   SOURCES
     archive/file_pane.cpp
     archive/folder_picker.cpp
-  DEPENDS archive platform profile)
+  DEPENDS archive platform profile res)
 
 tvl_ui_sources(
   archive/file_pane_widget.cpp archive/file_pane_widget.h

@@ -5,8 +5,11 @@
 #include <QVBoxLayout>
 
 #include "platform/command_bars.h"
-#include "platform/mdi_frame.h"
+#include "platform/doc_strings.h"
+#include "platform/file_io.h"
+#include "platform/application.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "res/command_ids.h"
 
 namespace tvl {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

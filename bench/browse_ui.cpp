@@ -14,6 +14,8 @@
 #include "editor/list_view.h"
 #include "editor/type_pane.h"
 #include "platform/file_io.h"
+#include "platform/application.h"
+#include "platform/doc_template.h"
 #include "platform/mdi_frame.h"
 #include "res/command_ids.h"
 

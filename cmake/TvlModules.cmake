@@ -1,7 +1,9 @@
 # Helpers through which every folder adds its sources and tests.
 #
-#   tvl_core_module(<name> SOURCES <files...> [DEPENDS <modules...>])
-#       an object library tvlcore_<name>, whose objects also go into tvlcore
+#   tvl_core_module(<name> SOURCES <files...> [DEPENDS <modules...>] [PROVIDES <modules...>])
+#       an object library tvlcore_<name>, whose objects also go into tvlcore. PROVIDES names the
+#       modules that declare what this one defines (the layer declares the string table that res/
+#       holds): a program that links such a module links this one too.
 #   tvl_ui_sources(<files...>)
 #       Qt sources of tvlui (only when TVL_WITH_UI is on)
 #   tvl_core_test(<name> SOURCES <files...> MODULES <modules...>)
@@ -47,10 +49,13 @@ function(_tvl_test_program name timeout environment)
 endfunction()
 
 function(tvl_core_module name)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS;PROVIDES" ${ARGN})
   add_library(tvlcore_${name} OBJECT ${M_SOURCES})
   target_link_libraries(tvlcore_${name} PUBLIC tvl_flags)
   set_property(GLOBAL PROPERTY TVL_MODULE_DEPS_${name} "${M_DEPENDS}")
+  foreach(m ${M_PROVIDES})
+    set_property(GLOBAL APPEND PROPERTY TVL_MODULE_PROVIDERS_${m} ${name})
+  endforeach()
   target_sources(tvlcore PRIVATE $<TARGET_OBJECTS:tvlcore_${name}>)
 endfunction()
 
@@ -62,7 +67,8 @@ function(_tvl_module_closure out)
     if(NOT m IN_LIST result)
       list(APPEND result ${m})
       get_property(deps GLOBAL PROPERTY TVL_MODULE_DEPS_${m})
-      list(APPEND queue ${deps})
+      get_property(providers GLOBAL PROPERTY TVL_MODULE_PROVIDERS_${m})
+      list(APPEND queue ${deps} ${providers})
     endif()
   endwhile()
   set(${out} ${result} PARENT_SCOPE)

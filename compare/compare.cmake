@@ -3,4 +3,4 @@ tvl_core_module(compare
     compare/csd_file.cpp
     compare/compare_engine.cpp
     compare/compare_run.cpp
-  DEPENDS csf platform)
+  DEPENDS csf platform res)

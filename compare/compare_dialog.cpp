@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "compare/compare_table.h"
+#include "platform/application.h"
 #include "platform/qt_text.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"

@@ -6,7 +6,7 @@ tvl_core_module(compareui
     compare/import_select.cpp
     compare/item_import.cpp
     res/dialogs_compare.cpp
-  DEPENDS compare csf platform profile uilogic)
+  DEPENDS compare csf platform profile uilogic res)
 
 tvl_ui_sources(
   compare/compare_dialog.cpp compare/compare_dialog.h

@@ -5,6 +5,7 @@
 
 #include "compare/overwrite_dialog.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
 

@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 namespace tvl {

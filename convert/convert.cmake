@@ -5,4 +5,4 @@ tvl_core_module(conversion
     convert/blowfish.cpp
     convert/conversion_table.cpp
     ${CMAKE_BINARY_DIR}/generated/res/conversion_table_data.cpp
-  DEPENDS platform)
+  DEPENDS platform res)

@@ -4,4 +4,4 @@ tvl_core_module(csf
     csf/csf_file.cpp
     csf/resource_doc.cpp
     csf/text_transfer.cpp
-  DEPENDS platform)
+  DEPENDS platform res)

@@ -9,6 +9,7 @@
 #include "platform/progress.h"
 #include "platform/random_source.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 namespace tvl {

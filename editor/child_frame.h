@@ -11,7 +11,8 @@
 #include "compare/compare_table.h"
 #include "editor/find_engine.h"
 #include "editor/string_table_frame.h"
-#include "platform/mdi_frame.h"
+#include "platform/child_frame.h"
+#include "platform/doc_template.h"
 
 namespace tvl {
 

@@ -7,7 +7,7 @@ tvl_core_module(editor
     editor/text_commands.cpp
     editor/type_bar_layout.cpp
     editor/type_list.cpp
-  DEPENDS csf settings uilogic reseditor)
+  DEPENDS csf settings uilogic reseditor res)
 
 tvl_ui_sources(
   editor/child_frame.cpp editor/child_frame.h

@@ -2,4 +2,4 @@
 # previous (core); the frame and the pane call it.
 tvl_core_module(find
   SOURCES editor/find_engine.cpp
-  DEPENDS editor csf normalizer platform)
+  DEPENDS editor csf normalizer platform res)

@@ -11,6 +11,7 @@
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 namespace tvl {

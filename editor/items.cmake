@@ -6,7 +6,7 @@ tvl_core_module(items
     editor/item_edit.cpp
     editor/paste_content.cpp
     res/dialogs_items.cpp
-  DEPENDS csf normalizer platform editor uilogic)
+  DEPENDS csf normalizer platform editor uilogic res)
 
 tvl_ui_sources(
   editor/item_commands_view.cpp editor/item_commands_view.h

@@ -13,6 +13,7 @@
 #include "editor/item_commands_view.h"
 #include "platform/command_bars.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 #include "res/command_ids.h"
 

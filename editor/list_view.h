@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "editor/res_list.h"
-#include "platform/mdi_frame.h"
+#include "platform/view.h"
 
 class QSortFilterProxyModel;
 

@@ -6,6 +6,7 @@
 #include "csf/resource_doc.h"
 #include "platform/format.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 namespace tvl {

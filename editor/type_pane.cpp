@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 #include "res/command_ids.h"
 

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/path_text.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 using namespace tvl;

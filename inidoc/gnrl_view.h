@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "inidoc/gnrl_view_logic.h"
-#include "platform/mdi_frame.h"
+#include "platform/view.h"
 
 class QTableView;
 

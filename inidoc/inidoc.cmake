@@ -5,4 +5,4 @@ tvl_core_module(inidoc
     inidoc/text_codec.cpp
     inidoc/text_diff.cpp
     inidoc/text_document.cpp
-  DEPENDS platform)
+  DEPENDS platform res)

@@ -3,7 +3,8 @@
 // the document's name in the title; they add nothing else.
 #pragma once
 
-#include "platform/mdi_frame.h"
+#include "platform/child_frame.h"
+#include "platform/doc_template.h"
 
 namespace tvl {
 

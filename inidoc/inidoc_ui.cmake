@@ -7,11 +7,11 @@ tvl_core_module(inidocui
     inidoc/inidoc_host.cpp
     inidoc/inplace_edit.cpp
     inidoc/text_view_logic.cpp
-  DEPENDS inidoc profile platform)
+  DEPENDS inidoc profile platform res)
 
 tvl_core_module(resinidoc
   SOURCES res/dialogs_inidoc.cpp
-  DEPENDS platform)
+  DEPENDS platform res)
 
 tvl_ui_sources(
   inidoc/gnrl_view.cpp inidoc/gnrl_view.h

@@ -7,6 +7,7 @@
 #include "inidoc/gnrl_document.h"
 #include "inidoc/gnrl_view_logic.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 namespace tvl {

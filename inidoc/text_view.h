@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "inidoc/text_view_logic.h"
-#include "platform/mdi_frame.h"
+#include "platform/view.h"
 
 class CTVLResTextDoc;
 

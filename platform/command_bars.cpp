@@ -12,7 +12,8 @@
 
 #include "platform/text.h"
 #include "platform/image_painter.h"
-#include "res/resource_data.h"
+#include "platform/resource_types.h"
+#include "platform/resources.h"
 
 namespace tvl {
 namespace {

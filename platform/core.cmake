@@ -6,5 +6,4 @@ tvl_core_module(platform
     platform/path_text.cpp
     platform/progress.cpp
     platform/random_source.cpp
-    platform/text.cpp
-  DEPENDS res)
+    platform/text.cpp)

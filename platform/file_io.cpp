@@ -11,6 +11,7 @@
 
 #include "platform/format.h"
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

@@ -7,7 +7,8 @@
 #include <QPolygonF>
 #include <QStringList>
 
-#include "res/resource_data.h"
+#include "platform/resource_types.h"
+#include "platform/resources.h"
 
 namespace tvl {
 namespace {

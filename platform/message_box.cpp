@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

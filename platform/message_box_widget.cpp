@@ -6,6 +6,7 @@
 
 #include "platform/qt_text.h"
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 
 #include "platform/resources.h"
-#include "res/command_ids.h"
+#include "platform/standard_ids.h"
 
 #if __has_include(<QtGui/qguiapplication_platform.h>)
 #include <QtGui/qguiapplication_platform.h>

@@ -8,14 +8,18 @@ tvl_core_module(uilogic
     platform/edit_text.cpp
     platform/file_dialogs.cpp
     platform/mdi_arrange.cpp
-  DEPENDS platform res)
+  DEPENDS platform)
 
 tvl_ui_sources(
   platform/command_bars.cpp platform/command_bars.h
   platform/template_dialog.cpp platform/template_dialog.h
   platform/dock_pane.cpp platform/dock_pane.h
   platform/file_dialog_widgets.cpp platform/file_dialog_widgets.h
+  platform/view.cpp platform/view.h
+  platform/child_frame.cpp platform/child_frame.h
+  platform/doc_template.cpp platform/doc_template.h
   platform/mdi_frame.cpp platform/mdi_frame.h
+  platform/application.cpp platform/application.h
   platform/image_painter.cpp platform/image_painter.h
   platform/look_style.cpp platform/look_style.h
   platform/qt_text.cpp platform/qt_text.h

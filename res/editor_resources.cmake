@@ -1,4 +1,4 @@
 # The string-table editor's dialog templates, as data.
 tvl_core_module(reseditor
   SOURCES res/dialogs_editor.cpp
-  DEPENDS platform)
+  DEPENDS platform res)

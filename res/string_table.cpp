@@ -10,6 +10,7 @@ const std::vector<StringEntry>& SortedTable() {
   static const std::vector<StringEntry> table = [] {
     std::vector<StringEntry> t = {
 #define TVL_STRING(name, id, text) {id, text},
+#include "res/strings_layer.inc"
 #include "res/strings_common.inc"
 #include "res/strings_csf.inc"
 #include "res/strings_shell.inc"

@@ -7,6 +7,7 @@
 #include "app/program_info.h"
 #include "app/window_layout.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 
 using namespace tvl;
 

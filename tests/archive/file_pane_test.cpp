@@ -10,6 +10,7 @@
 
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "tests/archive/file_pane_fixture.h"
 #include "tests/common/comma_locale.h"
 #include "tests/common/samples.h"

@@ -15,7 +15,6 @@
 #include "csf/resource_doc.h"
 #include "platform/command_bars.h"
 #include "platform/file_dialogs.h"
-#include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "tests/archive/file_pane_fixture.h"

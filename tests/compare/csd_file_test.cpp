@@ -10,6 +10,7 @@
 #include "csf/res_item.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 
 namespace tvl {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/file_io.h"
 #include "platform/format.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "tests/csf/doc_fixture.h"
 
 namespace tvl {

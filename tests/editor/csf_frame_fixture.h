@@ -12,6 +12,8 @@
 #include "editor/csf_views.h"
 #include "editor/editor_host.h"
 #include "editor_fixtures.h"
+#include "platform/application.h"
+#include "platform/doc_template.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"

@@ -32,6 +32,7 @@
 #include "platform/profile.h"
 #include "platform/random_source.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 #include "res/command_ids.h"
 #include "res/dialogs_editor.h"

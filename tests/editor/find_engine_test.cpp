@@ -17,6 +17,7 @@
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 #include "tools/conversion_pairs.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 
 namespace tvl {
 namespace {

@@ -5,6 +5,7 @@
 #include "items_fixtures.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "platform/standard_ids.h"
 
 namespace tvl {
 namespace {

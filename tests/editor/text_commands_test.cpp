@@ -14,6 +14,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/format.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 
 namespace tvl {

@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "platform/text.h"
 #include "settings/code_page.h"
 #include "tests/common/samples.h"

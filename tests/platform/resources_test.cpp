@@ -1,4 +1,5 @@
 #include "platform/resources.h"
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
 

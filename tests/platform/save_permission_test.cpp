@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "tests/archive/big_builder.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"

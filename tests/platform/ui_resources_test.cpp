@@ -6,6 +6,7 @@
 
 #include "platform/command.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 #include "res/resource_data.h"
 
 using namespace tvl;
