@@ -27,6 +27,7 @@
 #include "platform/resources.h"
 #include "res/resource.h"
 #include "platform/status_bar.h"
+#include "platform/text.h"
 #include "res/resource_data.h"
 #include "settings/kit_settings.h"
 
@@ -283,7 +284,8 @@ std::string CMainFrame::GetFindText(bool startSearch) {
     if (startSearch) FindInActiveFrame({});
     return {};
   }
-  const std::string text = TrimFindText(box->GetText());
+  // The find options trim the text (mode 3): ASCII blanks at both ends.
+  const std::string text(TrimBlanks(box->GetText()));
   std::vector<std::string> list;
   for (int i = 0; i < box->GetCount(); ++i) list.push_back(box->GetItem(i));
   const std::vector<std::string> updated = UpdateFindList(list, text);

@@ -5,21 +5,6 @@
 #include "platform/text.h"
 
 namespace tvl {
-namespace {
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
-
-std::string TrimFindText(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && IsSpace(text[b])) ++b;
-  while (e > b && IsSpace(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
-}
-
 std::vector<std::string> UpdateFindList(const std::vector<std::string>& list,
                                         const std::string& text) {
   std::vector<std::string> out = list;
@@ -35,7 +20,7 @@ std::vector<std::string> UpdateFindList(const std::vector<std::string>& list,
 }
 
 bool HasVisibleText(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return !IsSpace(c); });
+  return !TrimBlanks(text).empty();
 }
 
 void MainFrameServices::SetClipItem(const CResItem& item) {

@@ -17,9 +17,6 @@ inline constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 2
 // The find box keeps this many recent texts.
 inline constexpr std::size_t kFindHistorySize = 10;
 
-// The find text as the find options trim it (mode 3): white space removed at both ends.
-std::string TrimFindText(std::string_view text);
-
 // The find box's list after `text` (already trimmed) was entered: the box adds the text unless an
 // entry equal to it ignoring case is there; then, when the list holds more than one entry, the
 // text goes first, the entry it matched is dropped, and the list keeps its first ten entries.

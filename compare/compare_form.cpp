@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Trimmed(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\n\v\f\r";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kBlanks);
-  return std::string(text.substr(first, last - first + 1));
-}
-
 fs::path Normalized(const std::string& path) {
   std::error_code ec;
   fs::path p = fs::weakly_canonical(path, ec);
@@ -100,8 +92,8 @@ std::string CompareForm::PathOf(const std::string& text) const {
 bool CompareForm::OnCompare(const Fields& fields, const DocumentOpener& open,
                             ICompareView* view) {
   CompareRequest request;
-  request.standardPath = PathOf(Trimmed(fields.standard));
-  request.targetPath = PathOf(Trimmed(fields.target));
+  request.standardPath = PathOf(std::string(TrimBlanks(fields.standard)));
+  request.targetPath = PathOf(std::string(TrimBlanks(fields.target)));
   if (request.standardPath.empty() || request.targetPath.empty()) {
     Notice(IDS_COMPARE_NAME_EMPTY);
     return false;
@@ -112,7 +104,7 @@ bool CompareForm::OnCompare(const Fields& fields, const DocumentOpener& open,
   }
   request.writeReport = m_bReport != 0;
   if (request.writeReport) {
-    request.reportPath = PathOf(Trimmed(fields.report));
+    request.reportPath = PathOf(std::string(TrimBlanks(fields.report)));
     if (request.reportPath.empty()) {
       Notice(IDS_COMPARE_REPORT_EMPTY);
       return false;
@@ -120,7 +112,7 @@ bool CompareForm::OnCompare(const Fields& fields, const DocumentOpener& open,
   }
   request.writeImportFile = m_bImportFile != 0;
   if (request.writeImportFile) {
-    request.importPath = PathOf(Trimmed(fields.importFile));
+    request.importPath = PathOf(std::string(TrimBlanks(fields.importFile)));
     if (request.importPath.empty()) {
       Notice(IDS_COMPARE_IMPORT_EMPTY);
       return false;

@@ -140,24 +140,9 @@ long EncodeValue(std::string_view text, std::uint8_t* d) {
       ++i;
       continue;
     }
-    std::size_t len;
-    unsigned cp, min;
-    if ((b0 & 0xE0) == 0xC0) {
-      len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-      return -1;
-    }
-    if (n - i < len) return -1;
-    for (std::size_t k = 1; k < len; ++k) {
-      const unsigned b = s[i + k];
-      if ((b & 0xC0) != 0x80) return -1;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF) return -1;
+    char32_t cp;
+    const std::size_t len = DecodeUtf8Char(text, i, cp);
+    if (len == 0) return -1;
     if (cp >= 0x10000) {
       put(0xD800 + ((cp - 0x10000) >> 10));
       put(0xDC00 + ((cp - 0x10000) & 0x3FF));

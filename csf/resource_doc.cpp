@@ -65,12 +65,7 @@ bool CTVLResEditorDoc::OnNewDocument() {
 
 bool CTVLResEditorDoc::OnOpenDocument(const std::string& path) {
   Bytes data;
-  std::string error;
-  if (!ReadWholeFile(path, data, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), PathForDisplay(path), error),
-                  MbIcon::Error);
-    return false;
-  }
+  if (!ReadWholeFileOrReport(path, data, IDS_CSF_OPEN_FAILED, MbIcon::Error)) return false;
   if (!LoadFromBytes(data)) return false;
   SetPathName(path);
   return true;
@@ -193,53 +188,79 @@ int CTVLResEditorDoc::ApplyItemOp(CResItem request, int /*unused*/) {
   return 0;
 }
 
+namespace {
+
+// What taking a record back (undo) or doing it again (redo) does to the table. A content change
+// puts the record's item in place of the one there, both ways; a delete is undone by putting its
+// item back and redone by taking it out again; an insert or append the other way round.
+enum class UndoStep { Replace, PutBack, TakeOut, None };
+
+UndoStep StepOf(int code, bool undo) {
+  if (IsContentChange(code)) return UndoStep::Replace;
+  if (IsDelete(code)) return undo ? UndoStep::PutBack : UndoStep::TakeOut;
+  if (code == ITEM_INSERT || code == ITEM_APPEND) return undo ? UndoStep::TakeOut : UndoStep::PutBack;
+  return UndoStep::None;
+}
+
+}  // namespace
+
 std::optional<std::string> CTVLResEditorDoc::Undo(int& code, int* selectPos) {
+  return StepRecord(true, code, selectPos);
+}
+
+std::optional<std::string> CTVLResEditorDoc::Redo(int& code, int* selectPos) {
+  return StepRecord(false, code, selectPos);
+}
+
+std::optional<std::string> CTVLResEditorDoc::StepRecord(bool undo, int& code, int* selectPos) {
+  std::vector<UndoRecord>& from = undo ? m_undo : m_redo;
+  std::vector<UndoRecord>& to = undo ? m_redo : m_undo;
+  const int failed = undo ? kUndoFailed : kRedoFailed;
   if (selectPos) *selectPos = -1;
-  if (m_undo.empty()) return std::nullopt;
-  const UndoRecord& s = m_undo.back();
+  if (from.empty()) return std::nullopt;
+  const UndoRecord& s = from.back();
   code = s.code;
   const int pos = s.item.m_nPos;
   const int count = GetItemCount();
   const std::string& name = s.item.m_strName;
 
   std::optional<std::string> result = name;
-  UndoRecord redo;
+  UndoRecord reverse;
   int at = pos;  // the position of the item the result names
-  switch (s.code) {
-    case ITEM_MODIFY:
-    case ITEM_PASTE_CONTENT:
-    case ITEM_RENAME: {
+  switch (StepOf(s.code, undo)) {
+    case UndoStep::Replace: {
+      // A rename's record holds the name on the other side: the one the item has now.
       const std::string& expected = s.code == ITEM_RENAME ? s.otherName : name;
       if (pos < 0 || pos >= count || !NameAt(pos, expected)) {
-        ShowOperationError(kUndoFailed, "C");
+        ShowOperationError(failed, "C");
         return std::nullopt;
       }
-      redo = {m_items[pos], s.code, s.code == ITEM_RENAME ? name : std::string()};
+      reverse = {m_items[pos], s.code, s.code == ITEM_RENAME ? name : std::string()};
       ReplaceContent(pos, s.item);
       break;
     }
-    case ITEM_DELETE:
-    case ITEM_DELETE_TYPE: {
+    case UndoStep::PutBack: {
       if (pos < 0 || pos > count) {
-        ShowOperationError(kUndoFailed, "C");
+        ShowOperationError(failed, "C");
         return std::nullopt;
       }
-      CResItem restored = s.item;
-      // A label without strings stays one; any other comes back marked by the delete.
-      if (restored.m_nOp != ITEM_STATE_NO_STRINGS) restored.m_nOp = s.code;
-      redo = {restored, s.code, {}};
-      InsertItem(pos, std::move(restored));
+      CResItem item = s.item;
+      // A deleted label without strings stays one; any other comes back marked by the delete.
+      if (IsDelete(s.code) && item.m_nOp != ITEM_STATE_NO_STRINGS) item.m_nOp = s.code;
+      reverse = {item, s.code, {}};
+      InsertItem(pos, std::move(item));
       break;
     }
-    case ITEM_INSERT:
-    case ITEM_APPEND: {
+    case UndoStep::TakeOut: {
       if (pos < 0 || pos >= count || !NameAt(pos, name)) {
-        ShowOperationError(kUndoFailed, "C");
+        ShowOperationError(failed, "C");
         return std::nullopt;
       }
-      redo = {m_items[pos], s.code, {}};
+      reverse = {m_items[pos], s.code, {}};
       RemoveItem(pos);
-      if (s.code == ITEM_APPEND) {
+      // The last item left in the type is selected; an append, or a whole type deleted, leaves
+      // nothing to select.
+      if (s.code == ITEM_APPEND || s.code == ITEM_DELETE_TYPE) {
         result.reset();
       } else {
         const int t = FindTypePosition(name, true);
@@ -248,85 +269,17 @@ std::optional<std::string> CTVLResEditorDoc::Undo(int& code, int* selectPos) {
           at = t;
         } else {
           result.reset();
-          ShowOperationError(kUndoInsertNoType, "C");
+          ShowOperationError(undo ? kUndoInsertNoType : kRedoDeleteNoType, "C");
         }
       }
       break;
     }
-    default:  // a record of no known request; dropped without effect
-      m_undo.pop_back();
+    case UndoStep::None:  // a record of no known request; dropped without effect
+      from.pop_back();
       return std::nullopt;
   }
-  m_undo.pop_back();
-  m_redo.push_back(std::move(redo));
-  SetModifiedFlag(true);
-  if (selectPos && result) *selectPos = at;
-  return result;
-}
-
-std::optional<std::string> CTVLResEditorDoc::Redo(int& code, int* selectPos) {
-  if (selectPos) *selectPos = -1;
-  if (m_redo.empty()) return std::nullopt;
-  const UndoRecord& r = m_redo.back();
-  code = r.code;
-  const int pos = r.item.m_nPos;
-  const int count = GetItemCount();
-  const std::string& name = r.item.m_strName;
-
-  std::optional<std::string> result = name;
-  UndoRecord undo;
-  int at = pos;  // the position of the item the result names
-  switch (r.code) {
-    case ITEM_MODIFY:
-    case ITEM_PASTE_CONTENT:
-    case ITEM_RENAME: {
-      const std::string& expected = r.code == ITEM_RENAME ? r.otherName : name;
-      if (pos < 0 || pos >= count || !NameAt(pos, expected)) {
-        ShowOperationError(kRedoFailed, "C");
-        return std::nullopt;
-      }
-      undo = {m_items[pos], r.code, r.code == ITEM_RENAME ? name : std::string()};
-      ReplaceContent(pos, r.item);
-      break;
-    }
-    case ITEM_DELETE:
-    case ITEM_DELETE_TYPE: {
-      if (pos < 0 || pos >= count || !NameAt(pos, name)) {
-        ShowOperationError(kRedoFailed, "C");
-        return std::nullopt;
-      }
-      undo = {m_items[pos], r.code, {}};
-      RemoveItem(pos);
-      if (r.code == ITEM_DELETE_TYPE) {
-        result.reset();
-      } else {
-        const int t = FindTypePosition(name, true);
-        if (t >= 0 && t < GetItemCount()) {
-          result = m_items[t].m_strName;
-          at = t;
-        } else {
-          result.reset();
-          ShowOperationError(kRedoDeleteNoType, "C");
-        }
-      }
-      break;
-    }
-    case ITEM_INSERT:
-    case ITEM_APPEND: {
-      if (pos < 0 || pos > count) {
-        ShowOperationError(kRedoFailed, "C");
-        return std::nullopt;
-      }
-      undo = {r.item, r.code, {}};
-      InsertItem(pos, r.item);
-      break;
-    }
-    default:
-      m_redo.pop_back();
-      return std::nullopt;
-  }
-  m_redo.pop_back();
-  m_undo.push_back(std::move(undo));
+  from.pop_back();
+  to.push_back(std::move(reverse));
   SetModifiedFlag(true);
   if (selectPos && result) *selectPos = at;
   return result;

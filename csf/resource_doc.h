@@ -128,6 +128,8 @@ class CTVLResEditorDoc : public Document {
   void TakeTable(CsfTable&& table);
   // Records an applied request: the redo stack goes, the document is modified.
   void PushUndo(UndoRecord record);
+  // Undo (`undo`) or redo: the top record of its stack applied, its reverse pushed on the other.
+  std::optional<std::string> StepRecord(bool undo, int& code, int* selectPos);
   bool NameAt(int pos, std::string_view name) const;
   void ReplaceContent(int pos, const CResItem& from);
   void InsertItem(int pos, CResItem item);

@@ -318,12 +318,7 @@ bool CTVLResEditorDoc::ExportText(const std::string& path) const {
 
 bool CTVLResEditorDoc::ImportText(const std::string& path) {
   Bytes data;
-  std::string error;
-  if (!ReadWholeFile(path, data, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_CSF_OPEN_FAILED), PathForDisplay(path), error),
-                  MbIcon::Error);
-    return false;
-  }
+  if (!ReadWholeFileOrReport(path, data, IDS_CSF_OPEN_FAILED, MbIcon::Error)) return false;
   return ImportTextBytes(data, path);
 }
 

@@ -10,14 +10,6 @@
 #include "platform/text.h"
 
 namespace tvl {
-namespace {
-
-bool IsValueSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-}  // namespace
-
 std::string EditBoxForm(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
@@ -41,18 +33,6 @@ std::string EditBoxForm(std::string_view text) {
 
 std::string ValueEntryText(int index) {
   return Format("%s%02d", LoadResString(IDS_COLUMN_VALUE), index + 1);
-}
-
-std::string_view TrimValueLeft(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsValueSpace(text[i])) ++i;
-  return text.substr(i);
-}
-
-std::string_view TrimValueRight(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && IsValueSpace(text[n - 1])) --n;
-  return text.substr(0, n);
 }
 
 void ItemEditForm::SetNameContext(std::string_view type, int keyDigits, int version,
@@ -109,8 +89,8 @@ void ItemEditForm::SaveCurrentValue() {
   if (!ctl_) return;
   const std::string text = ctl_->GetValueText();
   std::string_view value = text;
-  if (!ctl_->GetKeepBlanks()) value = TrimValueLeft(value);
-  value = TrimValueRight(value);
+  if (!ctl_->GetKeepBlanks()) value = TrimBlanksLeft(value);
+  value = TrimBlanksRight(value);
   if (EqualNoCase(value, m_strShownValue)) return;
   const int cur = m_item.m_nCur;
   if (cur < 0 || cur >= m_item.GetValueCount()) return;
@@ -182,7 +162,7 @@ bool ItemEditForm::OnOK() {
   SaveCurrentValue();
   if (ctl_) m_bKeepLeadingBlanks = ctl_->GetKeepBlanks();
   const std::string typed = ctl_ ? ctl_->GetNameText() : std::string();
-  const std::string name(TrimValueRight(TrimValueLeft(typed)));
+  const std::string name(TrimBlanks(typed));
   if (name.empty()) {
     AppMessageBox(LoadResString(IDS_FIND_NAME_EMPTY), MbIcon::Error);
     return false;

@@ -48,9 +48,6 @@ class IItemEditControls {
 std::string EditBoxForm(std::string_view text);
 // The entry of value `index` (0-based) in list 1053: "内容01", "内容02", ..., "内容100".
 std::string ValueEntryText(int index);
-// Leading and trailing white space of a value (blank, tab, CR, LF, VT, FF).
-std::string_view TrimValueLeft(std::string_view text);
-std::string_view TrimValueRight(std::string_view text);
 
 class ItemEditForm {
  public:

@@ -10,14 +10,6 @@
 
 namespace tvl {
 
-std::string TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\n\v\f\r";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kBlanks);
-  return std::string(text.substr(first, last - first + 1));
-}
-
 ItemNameForm::Mode ItemNameForm::GetMode() const {
   if (m_strCaption.empty()) return Mode::FindByName;
   return m_bNewTypeMode ? Mode::NewType : Mode::FindContent;

@@ -52,9 +52,6 @@ class ItemNameForm {
   bool OnOK(const std::string& itemName, const std::string& typeName);
 };
 
-// Leading and trailing white space (space, tab, LF, VT, FF, CR) removed.
-std::string TrimBlanks(std::string_view text);
-
 // Message 61288 (caption 61220, error icon): `name` (UTF-8) is a label the table already holds.
 void ShowLabelExists(const std::string& name);
 

@@ -142,8 +142,8 @@ void TypeList::NewType(IItemNamePrompt& prompt) {
   form.m_strTypeName = kNewTypeDefault;
   if (!prompt.Run(form)) return;
 
-  std::string typeText = TrimBlanks(form.m_strTypeName);
-  const std::string name = TrimBlanks(form.m_strItemName);
+  std::string typeText(TrimBlanks(form.m_strTypeName));
+  const std::string name(TrimBlanks(form.m_strItemName));
   if (typeText.empty()) typeText = kOtherType;
   // The label is "<type>:<name>"; a ':' in the type would end the type early and put the item
   // into another type.

@@ -24,11 +24,7 @@ bool CTVLResGNRLDoc::OnNewDocument() {
 
 bool CTVLResGNRLDoc::OnOpenDocument(const std::string& path) {
   Bytes bytes;
-  std::string error;
-  if (!ReadWholeFile(path, bytes, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_INIDOC_READ_FAILED), PathForDisplay(path), error), MbIcon::Warning);
-    return false;
-  }
+  if (!ReadWholeFileOrReport(path, bytes, IDS_INIDOC_READ_FAILED, MbIcon::Warning)) return false;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   m_file = ReadGNRLFile(GNRLKindFromFileName(path), text);
   m_nKind = m_file.kind;

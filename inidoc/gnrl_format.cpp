@@ -10,22 +10,6 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kCrLf = "\r\n";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
-
 bool StartsWithNoCase(std::string_view line, std::string_view word) {
   return line.size() >= word.size() && EqualNoCase(line.substr(0, word.size()), word);
 }
@@ -49,8 +33,8 @@ struct Split {
 
 Split SplitComment(std::string_view line) {
   const auto semi = line.find(';');
-  if (semi == std::string_view::npos) return {TrimRight(line), {}};
-  return {TrimRight(line.substr(0, semi)), line.substr(semi + 1)};
+  if (semi == std::string_view::npos) return {TrimBlanksRight(line), {}};
+  return {TrimBlanksRight(line.substr(0, semi)), line.substr(semi + 1)};
 }
 
 // The file's lines: ended by "\n" or "\r\n", the last one needing no end; trimmed, the empty ones
@@ -76,7 +60,7 @@ std::vector<RawLine> SplitLines(std::string_view bytes) {
       eol = bytes.substr(nl - (cr ? 1 : 0), cr ? 2 : 1);
       start = nl + 1;
     }
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (!line.empty()) lines.push_back({line, eol});
   }
   return lines;
@@ -137,8 +121,8 @@ void ReadHeaderTemplate(const std::vector<RawLine>& rawLines, GNRLFile& file) {
       file.lines.push_back(MakeLine(kTagNoEquals, line, raw, index));
       continue;
     }
-    const std::string_view name = TrimRight(split.body.substr(0, eq));
-    std::string_view value = TrimLeft(split.body.substr(eq + 1));
+    const std::string_view name = TrimBlanksRight(split.body.substr(0, eq));
+    std::string_view value = TrimBlanksLeft(split.body.substr(eq + 1));
     if (!value.empty() && value.front() == '"') value.remove_prefix(1);
     if (!value.empty() && value.back() == '"') value.remove_suffix(1);
     if (EqualNoCase(name, "Font")) {
@@ -179,8 +163,8 @@ void ReadLanguage(const std::vector<RawLine>& rawLines, GNRLFile& file) {
       continue;
     }
     GNRLItem item;
-    item.m_strKey.assign(TrimRight(split.body.substr(0, eq)));
-    std::string_view rest = TrimLeft(split.body.substr(eq + 1));
+    item.m_strKey.assign(TrimBlanksRight(split.body.substr(0, eq)));
+    std::string_view rest = TrimBlanksLeft(split.body.substr(eq + 1));
 
     // The first token: in double quotes, or up to the first blank.
     std::string_view token;
@@ -213,7 +197,7 @@ void ReadLanguage(const std::vector<RawLine>& rawLines, GNRLFile& file) {
       }
     } else {
       // A font, then its size and style.
-      rest = TrimLeft(rest);
+      rest = TrimBlanksLeft(rest);
       const auto blank = rest.find(' ');
       if (blank == std::string_view::npos) {
         file.lines.push_back(MakeLine(kTagOtherKey, line, raw));
@@ -222,7 +206,7 @@ void ReadLanguage(const std::vector<RawLine>& rawLines, GNRLFile& file) {
       item.m_strFont.assign(token);
       item.m_nPoint = LeadingInt(rest.substr(0, blank));
       item.m_nBold =
-          EqualNoCase(TrimLeft(rest.substr(blank + 1)), "Yes") ? kStyleBold : kStyleRegular;
+          EqualNoCase(TrimBlanksLeft(rest.substr(blank + 1)), "Yes") ? kStyleBold : kStyleRegular;
       tag = kTagPoint;
     }
     GNRLLine stored = MakeLine(tag, split.comment, raw, index);
@@ -254,7 +238,7 @@ void WriteHeaderTemplate(const GNRLFile& file, const std::vector<GNRLItem>& item
         if (line.source.find(';') != std::string::npos) {
           out.append(item.m_strKey).append(";").append(line.text);
         } else {
-          out.append(TrimRight(item.m_strKey));
+          out.append(TrimBlanksRight(item.m_strKey));
         }
         break;
       case kTagFont:
@@ -283,7 +267,7 @@ void WriteHeaderTemplate(const GNRLFile& file, const std::vector<GNRLItem>& item
 
 bool HasBlank(std::string_view s) {
   for (char c : s)
-    if (IsBlank(c)) return true;
+    if (IsAsciiBlank(c)) return true;
   return false;
 }
 
@@ -384,7 +368,7 @@ bool WriteGNRLFile(const GNRLFile& file, const std::vector<GNRLItem>& items, std
 }
 
 std::int32_t LeadingInt(std::string_view text) {
-  text = TrimLeft(text);
+  text = TrimBlanksLeft(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

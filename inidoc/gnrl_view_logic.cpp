@@ -13,8 +13,6 @@
 namespace tvl {
 namespace {
 
-constexpr std::string_view kSpace = " \t\r\n\v\f";
-
 bool IsHeaderLine(std::string_view line) {
   return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
@@ -31,13 +29,6 @@ int FixedColumnWidth(int col) {
 
 }  // namespace
 
-std::string_view TrimSpace(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kSpace);
-  return text.substr(first, last - first + 1);
-}
-
 // ---- Descriptions -------------------------------------------------------------------------------
 
 void GnrlDescriptions::Load(std::string_view iniText, std::string_view section) {
@@ -49,7 +40,7 @@ void GnrlDescriptions::Load(std::string_view iniText, std::string_view section) 
     const std::size_t eol = iniText.find('\n');
     const std::string_view raw = iniText.substr(0, eol);
     iniText.remove_prefix(eol == std::string_view::npos ? iniText.size() : eol + 1);
-    const std::string_view line = TrimSpace(raw);
+    const std::string_view line = TrimBlanks(raw);
     if (line.empty()) continue;
     if (IsHeaderLine(line)) {
       if (found) break;
@@ -63,7 +54,7 @@ void GnrlDescriptions::Load(std::string_view iniText, std::string_view section) 
     // The key part keeps its blanks: "Title =" and "Title=" are different keys.
     std::string key = FoldCase(DecodeForDisplay(line.substr(0, eq)));
     byKey_.try_emplace(std::move(key),
-                       DecodeForDisplay(TrimSpace(line.substr(eq + 1))));
+                       DecodeForDisplay(TrimBlanks(line.substr(eq + 1))));
   }
 }
 
@@ -169,7 +160,7 @@ bool GnrlViewLogic::ApplyCellText(const std::string& text, bool* textRefused) {
   if (textRefused) *textRefused = false;
   CTVLResGNRLDoc* doc = GetDocument();
   if (!doc || editRow_ < 0 || editRow_ >= RowCount()) return false;
-  if (EqualNoCase(TrimSpace(Cell(editRow_, editCol_)), text)) return false;
+  if (EqualNoCase(TrimBlanks(Cell(editRow_, editCol_)), text)) return false;
   if (!doc->ApplyCellText(editRow_, editCol_, text, textRefused)) return false;
   rows_[static_cast<std::size_t>(editRow_)][static_cast<std::size_t>(editCol_)] = text;
   RowsChanged(editRow_);
@@ -277,7 +268,7 @@ void GnrlViewLogic::OnEndInPlaceEdit(const std::string& text) {
     ApplyCellText(text);
     return;
   }
-  const std::string trimmed(TrimSpace(text));
+  const std::string trimmed(TrimBlanks(text));
   bool refused = false;
   if (editCol_ == CTVLResGNRLDoc::kColPoint && !IsPointSizeAllowed(trimmed)) {
     AppMessageBox(LoadResString(IDS_POINT_SIZE_INVALID), MbIcon::None);

@@ -238,7 +238,4 @@ class GnrlViewLogic : public DocumentObserver {
   bool notifying_ = false;
 };
 
-// White space removed at both ends (' ', '\t', '\r', '\n', '\v', '\f').
-std::string_view TrimSpace(std::string_view text);
-
 }  // namespace tvl

@@ -49,7 +49,7 @@ std::vector<std::string> PlainFontFamilies(const std::vector<std::string>& famil
       const std::size_t open = name.rfind(" [");
       if (open != std::string::npos) name.erase(open);
     }
-    name = std::string(TrimSpace(name));
+    name = std::string(TrimBlanks(name));
     if (name.empty()) continue;
     const std::string folded = FoldCase(name);
     if (std::find(std::begin(kGenericAliases), std::end(kGenericAliases), folded) !=

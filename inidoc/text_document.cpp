@@ -34,11 +34,7 @@ bool CTVLResTextDoc::OnOpenDocument(const std::string& path) {
     return false;
   }
   Bytes bytes;
-  std::string error;
-  if (!ReadWholeFile(path, bytes, &error)) {
-    AppMessageBox(Format(LoadResString(IDS_INIDOC_READ_FAILED), PathForDisplay(path), error), MbIcon::Warning);
-    return false;
-  }
+  if (!ReadWholeFileOrReport(path, bytes, IDS_INIDOC_READ_FAILED, MbIcon::Warning)) return false;
   if (bytes.size() > kMaxFileSize) {
     RefuseTooLarge();
     return false;

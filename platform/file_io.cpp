@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/format.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
 
@@ -45,6 +46,20 @@ bool WriteAll(int fd, ByteSpan data) {
     left -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Appends what is left of `fd` to `out`; false with errno on a failed read.
+bool ReadToEnd(int fd, Bytes& out) {
+  std::uint8_t buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    out.insert(out.end(), buf, buf + n);
+  }
 }
 
 // Whether the user may write the existing file `name`, decided as opening it for writing would
@@ -112,18 +127,11 @@ bool ReadAt(int dirFd, const std::string& name, Bytes& out) {
     return false;
   }
   out.clear();
-  std::uint8_t buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return false;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+  if (!ReadToEnd(fd, out)) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return false;
   }
   ::close(fd);
   return true;
@@ -261,21 +269,21 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
     return false;
   }
   if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      SetErrno(error);
-      ::close(fd);
-      out.clear();
-      return false;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+  if (!ReadToEnd(fd, out)) {
+    SetErrno(error);
+    ::close(fd);
+    out.clear();
+    return false;
   }
   ::close(fd);
   return true;
+}
+
+bool ReadWholeFileOrReport(const std::string& path, Bytes& out, unsigned messageId, MbIcon icon) {
+  std::string error;
+  if (ReadWholeFile(path, out, &error)) return true;
+  AppMessageBox(Format(LoadResString(messageId), PathForDisplay(path), error), icon);
+  return false;
 }
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}

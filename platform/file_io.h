@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
+
 namespace tvl {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -32,6 +34,9 @@ std::string SystemErrorText(int err);
 
 // Reads the whole file. On failure returns false and, when given, a reason in `error`.
 bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error = nullptr);
+// Reads the whole file, or shows the application box `messageId` (its two %s: the path as shown,
+// the reason) with `icon` and returns false.
+bool ReadWholeFileOrReport(const std::string& path, Bytes& out, unsigned messageId, MbIcon icon);
 
 // Writes `data` as the new content of `path` (see above). On failure the file is as it was, no
 // temporary file is left, and `error` says why.

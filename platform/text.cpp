@@ -305,6 +305,24 @@ std::string_view CutToWidth(std::string_view utf8, std::size_t width) {
   return utf8.substr(0, i);
 }
 
+namespace {
+constexpr std::string_view kAsciiBlanks = " \t\r\n\v\f";
+}  // namespace
+
+bool IsAsciiBlank(char c) { return kAsciiBlanks.find(c) != std::string_view::npos; }
+
+std::string_view TrimBlanksLeft(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kAsciiBlanks);
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view TrimBlanksRight(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(kAsciiBlanks);
+  return last == std::string_view::npos ? text.substr(0, 0) : text.substr(0, last + 1);
+}
+
+std::string_view TrimBlanks(std::string_view text) { return TrimBlanksRight(TrimBlanksLeft(text)); }
+
 std::string ToCrLf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);

@@ -65,6 +65,13 @@ std::size_t DisplayWidth(std::string_view utf8);
 // The longest prefix of `utf8` whose display width is at most `width`, cut between characters.
 std::string_view CutToWidth(std::string_view utf8, std::size_t width);
 
+// The text without the ASCII blanks (space, tab, CR, LF, VT, FF) at its ends, at its start, or at
+// its end. Other blanks (U+3000 among them) are characters of the text and stay.
+std::string_view TrimBlanks(std::string_view text);
+std::string_view TrimBlanksLeft(std::string_view text);
+std::string_view TrimBlanksRight(std::string_view text);
+bool IsAsciiBlank(char c);
+
 // Replaces every "\n" not preceded by "\r" with "\r\n" (display form), and back (stored form).
 std::string ToCrLf(std::string_view text);
 std::string RemoveCr(std::string_view text);

@@ -7,6 +7,7 @@
 #include "app/program_info.h"
 #include "app/window_layout.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "res/resource.h"
 
 using namespace tvl;
@@ -44,9 +45,9 @@ TEST(FileKind, ByExtensionAndName) {
 }
 
 TEST(FindText, TrimmedOfWhiteSpace) {
-  EXPECT_EQ(TrimFindText("  GUI:OK \t\r\n"), "GUI:OK");
-  EXPECT_EQ(TrimFindText("\v\f"), "");
-  EXPECT_EQ(TrimFindText("a b"), "a b");
+  EXPECT_EQ(TrimBlanks("  GUI:OK \t\r\n"), "GUI:OK");
+  EXPECT_EQ(TrimBlanks("\v\f"), "");
+  EXPECT_EQ(TrimBlanks("a b"), "a b");
 }
 
 TEST(FindText, RecentTextsLatestFirst) {

@@ -200,6 +200,27 @@ TEST_F(DocTest, DeleteBeforeAnotherTypesLastItemDoesNotMoveItOntoAStranger) {
   EXPECT_EQ(Types(doc), TypesFromItems(doc));
 }
 
+TEST_F(DocTest, RedoOfARenameChecksTheNameTheUndoLeft) {
+  Load(kTable, 0);
+  TakeBoxes();
+  CResItem r = Request(doc, 1, ITEM_RENAME);  // A:1
+  r.m_strName = "Z:renamed";
+  ASSERT_EQ(doc.ApplyItemOp(r), 0);
+  int code = 0;
+  ASSERT_EQ(doc.Undo(code), "A:1");
+  // The redo finds the name the undo put back, not the one it is about to give.
+  code = 0;
+  EXPECT_EQ(doc.Redo(code), "Z:renamed");
+  EXPECT_EQ(code, ITEM_RENAME);
+  EXPECT_EQ(doc.GetItems()[1].m_strName, "Z:renamed");
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Types(doc), TypesFromItems(doc));
+  // And back once more: each side checks the name the other side left.
+  EXPECT_EQ(doc.Undo(code), "A:1");
+  EXPECT_EQ(doc.GetItems()[1].m_strName, "A:1");
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(DocTest, InsertAfterTheLastItemOfItsType) {
   Load(kTable, 0);
   EXPECT_EQ(doc.ApplyItemOp(NewItem("a:new", "v", ITEM_INSERT, 99)), 6);

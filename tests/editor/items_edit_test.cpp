@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
+#include "platform/text.h"
 
 namespace tvl {
 namespace {
@@ -292,7 +293,7 @@ TEST_P(DuplicateNameTest, ANameTheTypeHoldsIsRefused) {
   EXPECT_EQ(form.OnOK(), !c.refused);
   if (c.refused) {
     ASSERT_EQ(boxes.shown.size(), 1u);
-    const std::string trimmed(TrimValueRight(TrimValueLeft(c.typed)));
+    const std::string trimmed(TrimBlanks(c.typed));
     EXPECT_EQ(boxes.shown[0].text, "已有一个同名的 " + trimmed + " 存在，请重新输入项目名称！");
     EXPECT_EQ(boxes.shown[0].caption, "错误");
     EXPECT_EQ(boxes.shown[0].icon, MbIcon::Error);
@@ -302,7 +303,7 @@ TEST_P(DuplicateNameTest, ANameTheTypeHoldsIsRefused) {
   } else {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(form.m_bNameChanged, 1);
-    EXPECT_EQ(form.m_item.m_strName, TrimValueRight(TrimValueLeft(c.typed)));
+    EXPECT_EQ(form.m_item.m_strName, TrimBlanks(c.typed));
   }
 }
 

@@ -93,6 +93,17 @@ TEST(Width, CountsNonAsciiAsTwoAndCutsBetweenCharacters) {
   EXPECT_EQ(CutToWidth("abc", 10), "abc");
 }
 
+TEST(Blanks, OnlyAsciiBlanksAreTrimmed) {
+  EXPECT_EQ(TrimBlanks(" \t\r\n\v\fa b\f\v\n\r\t "), "a b");
+  EXPECT_EQ(TrimBlanksLeft("  a  "), "a  ");
+  EXPECT_EQ(TrimBlanksRight("  a  "), "  a");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
+  EXPECT_EQ(TrimBlanksLeft(" \t "), "");
+  EXPECT_EQ(TrimBlanksRight(" \t "), "");
+  // The ideographic space is a character of the text.
+  EXPECT_EQ(TrimBlanks("\xE3\x80\x80" "a "), "\xE3\x80\x80" "a");
+}
+
 TEST(LineBreaks, DisplayAndStoredForms) {
   EXPECT_EQ(ToCrLf("a\nb\r\nc"), "a\r\nb\r\nc");
   EXPECT_EQ(RemoveCr("a\r\nb\rc"), "a\nbc");
