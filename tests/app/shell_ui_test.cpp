@@ -66,6 +66,7 @@
 #include "platform/status_bar.h"
 #include "res/resource_data.h"
 #include "settings/kit_settings.h"
+#include "tests/app/app_fixture.h"
 #include "tests/common/samples.h"
 #include "tests/csf/csf_builder.h"
 #include "tests/editor/editor_fixtures.h"
@@ -82,33 +83,11 @@ const char kHeaderTemplate[] =
     "HeaderTemplate Title\r\n  Font = \"Arial\"\r\n  Point = 18\r\n  Bold = No\r\nEnd\r\n"
     "HeaderTemplate Button\r\n  Font = \"Arial\"\r\n  Point = 8\r\n  Bold = Yes\r\nEnd\r\n";
 
-class Shell : public ::testing::Test {
+class Shell : public tvltest::AppFixture {
  protected:
-  void SetUp() override {
-    tvltest::TestApp();
-    SetProgramLocation({dir.path.string(), "TVLResEditor"});
-    Start();
-  }
-  void TearDown() override {
-    Stop();
-    SetProgramLocation({});
-  }
-  void Start() {
-    app = std::make_unique<CTVLResEditorApp>();
-    app->installDialogServices = false;
-    ASSERT_TRUE(app->InitInstance({}));
-    main = app->MainFrame();
-    // The user meets the window once it is on the screen (and kept inside it).
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-  }
-  void Stop() {
-    if (!app) return;
-    if (main) main->close();
-    app->ExitInstance();
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main = nullptr;
-  }
+  // The user meets the window once it is on the screen (and kept inside it).
+  void Started() override { ASSERT_TRUE(QTest::qWaitForWindowExposed(main)); }
+
   std::string WriteCsf(const std::string& name) {
     const Bytes bytes = tvltest::CsfBuilder().Label("GUI:OK", 1).Ascii("OK").Build();
     tvltest::WriteText(dir.File(name), std::string(bytes.begin(), bytes.end()));
@@ -127,14 +106,6 @@ class Shell : public ::testing::Test {
     for (QAction* a : bar->actions()) out.push_back(CommandManager::CommandOf(a));
     return out;
   }
-
-  tvltest::TempDir dir;
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService boxScope{&boxes};
-  ScriptedFileDialogs dialogs;
-  ScopedFileDialogs dialogScope{&dialogs};
-  std::unique_ptr<CTVLResEditorApp> app;
-  CMainFrame* main = nullptr;
 };
 
 }  // namespace

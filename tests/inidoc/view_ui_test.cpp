@@ -39,6 +39,7 @@
 #include "platform/text.h"
 #include "res/command_ids.h"
 #include "res/dialogs_inidoc.h"
+#include "tests/app/app_fixture.h"
 #include "tests/common/code_page.h"
 #include "tests/common/temp_dir.h"
 #include "tests/platform/qt_test_app.h"
@@ -67,27 +68,14 @@ const std::string kLanguage =
     "  MilitaryCaptionSpeed = 1\r\n"
     "End\r\n";
 
-class ViewsTest : public ::testing::Test {
+class ViewsTest : public tvltest::AppFixture {
  protected:
-  void SetUp() override {
-    tvltest::TestApp();
-    SetProgramLocation({dir.path.string(), "TVLResEditor"});
-    app = std::make_unique<CTVLResEditorApp>();
-    app->installDialogServices = false;
-    ASSERT_TRUE(app->InitInstance({}));
-    main = app->MainFrame();
+  void Started() override {
     main->resize(1200, 800);
     // Active, so that a click gives the keyboard focus as it does on screen.
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  }
-  void TearDown() override {
-    if (main) main->close();
-    app->ExitInstance();
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetProgramLocation({});
   }
 
   template <class V>
@@ -157,14 +145,6 @@ class ViewsTest : public ::testing::Test {
   // How long a test waits for what the program does by itself (a timer, a deferred deletion):
   // far longer than it takes on a loaded machine.
   static constexpr int kWaitMs = 10000;
-
-  tvltest::TempDir dir;
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService boxScope{&boxes};
-  ScriptedFileDialogs dialogs;
-  ScopedFileDialogs dialogScope{&dialogs};
-  std::unique_ptr<CTVLResEditorApp> app;
-  CMainFrame* main = nullptr;
 };
 
 // ---- The INI view ------------------------------------------------------------------------------
