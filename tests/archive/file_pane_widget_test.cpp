@@ -180,7 +180,6 @@ class HostedPane : public tvltest::EditorApp {
   }
 
   fs::path program = dir.path;
-  tvl::ScriptedFileDialogs& dialogs = files;
 };
 
 TEST_F(HostedPane, TheMainFrameHostsThePane) {

@@ -1,6 +1,5 @@
-// The whole program offscreen for the compare and import tests: the application object with its
-// main window and templates, tables opened as the user opens them, every message box and file
-// dialog scripted.
+// The whole program offscreen for the compare and import tests, tables opened as the user opens
+// them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,18 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/main_frame.h"
 #include "csf/csf_file.h"
 #include "csf/resource_doc.h"
 #include "editor/child_frame.h"
-#include "platform/app_paths.h"
-#include "platform/file_dialogs.h"
 #include "platform/file_io.h"
-#include "platform/message_box.h"
 #include "platform/random_source.h"
-#include "tests/platform/qt_test_app.h"
-#include "tests/common/temp_dir.h"
+#include "tests/app/app_fixture.h"
 
 namespace tvltest {
 
@@ -34,25 +27,16 @@ inline tvl::CResItem Label(std::string name, std::vector<std::string> values) {
   return item;
 }
 
-class EditorApp : public ::testing::Test {
+// The program with a fixed random source, so that a table's edit-information label goes first.
+class EditorApp : public AppFixture {
  protected:
   void SetUp() override {
-    TestApp();
-    tvl::SetProgramLocation({dir.path.string(), "TVLResEditor"});
-    tvl::SetRandomSource(&random);  // the edit-information label goes first
-    app = std::make_unique<tvl::CTVLResEditorApp>();
-    app->installDialogServices = false;
-    ASSERT_TRUE(app->InitInstance({}));
-    main = app->MainFrame();
+    tvl::SetRandomSource(&random);
+    AppFixture::SetUp();
   }
   void TearDown() override {
-    if (main) main->close();
-    app->ExitInstance();
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+    AppFixture::TearDown();
     tvl::SetRandomSource(nullptr);
-    tvl::SetProgramLocation({});
   }
 
   // Writes a table into the test folder; returns its canonical path.
@@ -81,14 +65,8 @@ class EditorApp : public ::testing::Test {
     return out;
   }
 
-  TempDir dir;
-  tvl::RecordingMessageBoxes boxes;
-  tvl::ScopedMessageBoxService boxScope{&boxes};
-  tvl::ScriptedFileDialogs files;
-  tvl::ScopedFileDialogs fileScope{&files};
+  tvl::ScriptedFileDialogs& files = dialogs;
   tvl::FixedRandom random;
-  std::unique_ptr<tvl::CTVLResEditorApp> app;
-  tvl::CMainFrame* main = nullptr;
 };
 
 }  // namespace tvltest

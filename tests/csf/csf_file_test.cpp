@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "tests/common/samples.h"
 #include "tests/csf/csf_builder.h"
@@ -32,24 +30,7 @@ Bytes Write(const CsfTable& table) {
 }
 
 // Every .csf of the shared samples and, when set, of $TVL_SAMPLES_DIR/csf.
-std::vector<std::filesystem::path> RoundTripFiles() {
-  std::set<std::filesystem::path> files;
-  std::vector<std::filesystem::path> dirs;
-#ifdef TVL_DEFAULT_SAMPLES_DIR
-  dirs.emplace_back(TVL_DEFAULT_SAMPLES_DIR);
-#endif
-  if (const char* env = std::getenv("TVL_SAMPLES_DIR"); env && *env) dirs.emplace_back(env);
-  for (const auto& dir : dirs) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir / "csf", ec)) continue;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "csf", ec)) {
-      std::string ext = e.path().extension().string();
-      for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (e.is_regular_file() && ext == ".csf") files.insert(std::filesystem::canonical(e.path()));
-    }
-  }
-  return {files.begin(), files.end()};
-}
+std::vector<std::filesystem::path> RoundTripFiles() { return tvltest::AllSampleFiles("csf", ".csf"); }
 
 TEST(CsfFile, RealFilesRoundTripByteForByte) {
   const auto files = RoundTripFiles();

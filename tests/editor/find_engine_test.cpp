@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -493,15 +492,7 @@ TEST_F(FindTest, AStepWithinTheShownTypeMovesTheSelectionWithoutAFill) {
 // The sample tables, and any table directly in $TVL_SAMPLES_DIR.
 std::vector<std::filesystem::path> RealTables() {
   std::vector<std::filesystem::path> files = tvltest::SampleFiles("csf", ".csf");
-  std::error_code ec;
-  const std::filesystem::path dir = tvltest::SamplesDir();
-  if (!dir.empty() && std::filesystem::is_directory(dir, ec)) {
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-      std::string ext = e.path().extension().string();
-      for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      if (e.is_regular_file() && ext == ".csf") files.push_back(e.path());
-    }
-  }
+  for (const auto& f : tvltest::FilesWithExtension(tvltest::SamplesDir(), ".csf")) files.push_back(f);
   return files;
 }
 

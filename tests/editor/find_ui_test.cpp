@@ -11,48 +11,35 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/main_frame.h"
 #include "csf/resource_doc.h"
 #include "editor/child_frame.h"
 #include "editor/list_view.h"
 #include "editor/type_pane.h"
 #include "editor_fixtures.h"
-#include "platform/app_paths.h"
 #include "platform/command_bars.h"
-#include "platform/file_dialogs.h"
-#include "platform/message_box.h"
 #include "platform/random_source.h"
 #include "res/command_ids.h"
+#include "tests/app/app_fixture.h"
 #include "tests/csf/doc_fixture.h"
-#include "tests/platform/qt_test_app.h"
-#include "tests/common/temp_dir.h"
 
 namespace tvl {
 namespace {
 
 using tvltest::Label;
 
-class FindUi : public ::testing::Test {
+class FindUi : public tvltest::AppFixture {
  protected:
   void SetUp() override {
-    tvltest::TestApp();
-    SetProgramLocation({dir.path.string(), "TVLResEditor"});
     SetRandomSource(&random);
-    app = std::make_unique<CTVLResEditorApp>();
-    app->installDialogServices = false;
-    ASSERT_TRUE(app->InitInstance({}));
-    main = app->MainFrame();
-    box = FindToolbarComboButton(IDC_FIND_BOX);
-    ASSERT_NE(box, nullptr);
+    AppFixture::SetUp();
   }
   void TearDown() override {
-    if (main) main->close();
-    app->ExitInstance();
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppFixture::TearDown();
     SetRandomSource(nullptr);
-    SetProgramLocation({});
+  }
+  void Started() override {
+    box = FindToolbarComboButton(IDC_FIND_BOX);
+    ASSERT_NE(box, nullptr);
   }
 
   // Opens a table of `labels` (the edit-information label goes first).
@@ -96,14 +83,7 @@ class FindUi : public ::testing::Test {
     return item ? item->text().toStdString() : "";
   }
 
-  tvltest::TempDir dir;
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService boxScope{&boxes};
-  ScriptedFileDialogs dialogs;
-  ScopedFileDialogs dialogScope{&dialogs};
   FixedRandom random;
-  std::unique_ptr<CTVLResEditorApp> app;
-  CMainFrame* main = nullptr;
   ToolbarComboBox* box = nullptr;
 };
 

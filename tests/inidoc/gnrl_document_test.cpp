@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <set>
 
 #include "platform/format.h"
 #include "platform/message_box.h"
@@ -44,25 +43,7 @@ struct Fixture {
 };
 
 // Every .ini of the shared samples and of $TVL_SAMPLES_DIR, each once.
-std::vector<fs::path> SampleInis() {
-  std::vector<fs::path> dirs = {tvltest::SamplesDir() / "ini"};
-#ifdef TVL_DEFAULT_SAMPLES_DIR
-  dirs.push_back(fs::path(TVL_DEFAULT_SAMPLES_DIR) / "ini");
-#endif
-  std::set<fs::path> seen;
-  std::vector<fs::path> out;
-  for (const auto& d : dirs) {
-    std::error_code ec;
-    if (!fs::is_directory(d, ec)) continue;
-    for (const auto& e : fs::directory_iterator(d, ec)) {
-      std::string ext = e.path().extension().string();
-      for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (!e.is_regular_file() || ext != ".ini") continue;
-      if (seen.insert(fs::canonical(e.path(), ec)).second) out.push_back(e.path());
-    }
-  }
-  return out;
-}
+std::vector<fs::path> SampleInis() { return tvltest::AllSampleFiles("ini", ".ini"); }
 
 }  // namespace
 

@@ -5,5 +5,9 @@ tvl_core_test(inidoc_view_tests
     tests/inidoc/text_view_logic_test.cpp
   MODULES inidocui resinidoc)
 
-tvl_ui_test(inidoc_view_ui_tests
-  SOURCES tests/inidoc/view_ui_test.cpp)
+# The INI view and the text view offscreen, one program each.
+tvl_ui_test(ini_view_ui_tests
+  SOURCES tests/inidoc/ini_view_ui_test.cpp)
+
+tvl_ui_test(text_view_ui_tests
+  SOURCES tests/inidoc/text_view_ui_test.cpp)
