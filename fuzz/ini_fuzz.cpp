@@ -14,6 +14,7 @@
 #include "inidoc/gnrl_format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource.h"
 
 using namespace tvl;
 namespace fs = std::filesystem;
