@@ -120,7 +120,7 @@ bool ReadRecord(Cursor& in, bool legacy, ImportItem& item) {
   // What no string table can hold is refused here: applied by the import, it would stop every
   // later save of the table. A value index past the last a label can have would add a value
   // beyond them.
-  if (label.size() > kCsfMaxNameBytes || extra.size() > kCsfMaxExtraBytes || item.nIndex < 0 ||
+  if (!LabelFits(label) || extra.size() > kCsfMaxExtraBytes || item.nIndex < 0 ||
       static_cast<std::size_t>(item.nIndex) >= kCsfMaxValues) {
     return false;
   }

@@ -82,6 +82,9 @@ ImportSummary ApplyImportRecords(CTVLResEditorDoc& doc, const std::vector<Import
 
   for (const ImportItem& record : records) {
     if (!record.bSelected) continue;
+    // The edit-information item is the editor's own, in any letter case as the compare sees it:
+    // no record is applied to it, added or counted.
+    if (EqualNoCase(record.strLabel, kEditInfoLabel)) continue;
     const ImportedValue value = AsImportedValue(record);
     bool handled = true;  // the record ends the way whose label is handed back
     int at = -1;          // where its item stands

@@ -63,6 +63,10 @@ inline constexpr std::size_t kCsfMaxValues = 255;  // string records of one labe
 inline constexpr std::size_t kCsfMaxExtraBytes = 255;
 inline constexpr std::size_t kCsfMaxValueUnits = 65535;  // UTF-16 units of one value
 
+// Whether a label record can hold `label` (its raw bytes). Every way of making or renaming a
+// label asks this, so that a table never takes a label that its save would refuse.
+inline bool LabelFits(std::string_view label) { return label.size() <= kCsfMaxNameBytes; }
+
 // What the format cannot hold, found while writing.
 enum class CsfLimit {
   None,

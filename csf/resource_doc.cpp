@@ -146,6 +146,11 @@ int CTVLResEditorDoc::ApplyItemOp(CResItem request, int /*unused*/) {
   const int code = request.m_nOp;
   const int count = GetItemCount();
   if (code == ITEM_APPEND || code == ITEM_INSERT) StoreWithoutStringsIfMarked(request);
+  if ((code == ITEM_APPEND || code == ITEM_INSERT || code == ITEM_RENAME) &&
+      !LabelFits(request.m_strName)) {
+    ShowLabelTooLong(request.m_strName);
+    return -1;
+  }
 
   if (code == ITEM_APPEND) {
     // Appended at the end whatever position the request names, so positions stay indexes.
@@ -400,6 +405,11 @@ void CTVLResEditorDoc::ShiftTypeLast(int from, int delta) {
 
 void CTVLResEditorDoc::ShowOperationError(int code, const char* area) {
   AppMessageBox(Format(LoadResString(IDS_OPERATION_FAILED), area, code), MbIcon::Error);
+}
+
+void CTVLResEditorDoc::ShowLabelTooLong(std::string_view label) {
+  AppMessageBox(Format(LoadResString(IDS_CSF_LABEL_TOO_LONG), DecodeForDisplay(label)),
+                MbIcon::Error);
 }
 
 void CTVLResEditorDoc::ShowLoadError(int code) {

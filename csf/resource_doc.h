@@ -38,7 +38,8 @@ class CTVLResEditorDoc : public Document {
   // Applies an edit request by its m_nOp (ITEM_MODIFY, ITEM_DELETE, ITEM_INSERT,
   // ITEM_PASTE_CONTENT, ITEM_APPEND, ITEM_RENAME, ITEM_DELETE_TYPE). Returns 0, or the new
   // position for ITEM_INSERT, or -1 when refused (C0006, C0007, C0010 shown; nothing shown for a
-  // request on an empty table).
+  // request on an empty table). An insert, append or rename to a label the format cannot hold is
+  // refused with ShowLabelTooLong.
   int ApplyItemOp(CResItem request, int unused = 0);
   // Undo and redo the latest record. `code` receives the record's operation code when there is a
   // record (callers set it to 0 first). Result: the label to select, or none; `pos`, when given,
@@ -105,6 +106,9 @@ class CTVLResEditorDoc : public Document {
   static void ShowOperationError(int code, const char* area);
   // Message 61228 for a CSF load failure.
   static void ShowLoadError(int code);
+  // A label the format cannot hold (over 255 bytes): the save's own words for it, the error
+  // icon and the application name as caption.
+  static void ShowLabelTooLong(std::string_view label);
 
   // One value line of a text import: item position, value index (-1: the current value), text.
   struct ImportLine {

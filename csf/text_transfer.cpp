@@ -30,7 +30,6 @@ constexpr std::string_view kBreakMark = "[TVL_RES]";
 constexpr int kBadImportLine = 17;
 constexpr std::size_t kPositionDigits = 6;
 constexpr std::size_t kIndexDigits = 4;
-constexpr std::string_view kLineBlanks = " \t\v\f\r\n";
 // The comment line that records the label's position at export time ("-1": none).
 constexpr std::string_view kEditInfoMark = ";TVLRes_EditInfo=";
 constexpr std::size_t kMaxMarkDigits = 9;
@@ -127,14 +126,13 @@ bool DecodeImportFile(ByteSpan data, std::string& text) {
 // tells a comment or empty line apart.
 bool ParseImportLine(std::string_view raw, ImportLine& out, bool& skip) {
   skip = false;
-  const std::size_t first = raw.find_first_not_of(kLineBlanks);
-  if (first == std::string_view::npos || raw[first] == ';') {
+  std::string_view rest = TrimBlanksLeft(raw);
+  if (rest.empty() || rest.front() == ';') {
     skip = true;
     return true;
   }
   std::string line;
-  line.reserve(raw.size() - first);
-  std::string_view rest = raw.substr(first);
+  line.reserve(rest.size());
   for (std::size_t at; (at = rest.find(kBreakMark)) != std::string_view::npos;) {
     line.append(rest.substr(0, at));
     line.push_back('\n');
@@ -161,12 +159,10 @@ bool ParseImportLine(std::string_view raw, ImportLine& out, bool& skip) {
 // The text after `tag` on one of the export's own comment lines, without the blanks around it;
 // nothing when `raw` is not that line.
 std::optional<std::string_view> MarkText(std::string_view raw, std::string_view tag) {
-  const std::size_t first = raw.find_first_not_of(kLineBlanks);
-  if (first == std::string_view::npos) return std::nullopt;
-  raw.remove_prefix(first);
+  raw = TrimBlanksLeft(raw);
   if (!raw.starts_with(tag)) return std::nullopt;
   raw.remove_prefix(tag.size());
-  return raw.substr(0, raw.find_last_not_of(kLineBlanks) + 1);
+  return TrimBlanksRight(raw);
 }
 
 // The label's position from the export's comment line, or nothing when `line` is not that line

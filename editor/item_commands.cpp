@@ -121,23 +121,20 @@ void ItemCommands::ShowItem(int pos) {
     list_.FillList(type);
 }
 
-bool ItemCommands::LabelTaken(std::string_view full, int self) const {
+LabelProblem ItemCommands::RefuseLabel(std::string_view full, int self,
+                                       const std::string& shown) const {
   const CTVLResEditorDoc* doc = Doc();
-  if (!doc) return false;
-  if (self >= 0 && self < doc->GetItemCount() &&
-      EqualNoCase(doc->GetItems()[static_cast<std::size_t>(self)].m_strName, full))
-    return false;
-  return doc->FindLabel(full, self) >= 0;
+  return doc ? tvl::RefuseLabel(*doc, full, self, shown) : LabelProblem::None;
 }
 
 int ItemCommands::InsertNew(CResItem request) {
   CTVLResEditorDoc* doc = Doc();
   if (!doc) return -1;
-  // One label to the games whatever its letter case: never a second one.
-  if (LabelTaken(request.m_strName, -1)) {
-    ShowLabelExists(DecodeForDisplay(request.m_strName));
+  // One label to the games whatever its letter case: never a second one; and none the save
+  // would refuse.
+  if (RefuseLabel(request.m_strName, -1, DecodeForDisplay(request.m_strName)) !=
+      LabelProblem::None)
     return -1;
-  }
   int pos = -1;
   if (doc->FindTypePosition(request.m_strName, true) < 0) {
     // The name makes a type the table does not have yet: appended, which registers it.
@@ -174,8 +171,8 @@ void ItemCommands::EditItem(int row) {
   form.m_item.m_strName = old.substr(prefixLength);
   form.SetNameContext(*list_.ShownType(), list_.GetKeyDigits(), doc->GetVersion(), KeyTexts());
   const std::string prefix = old.substr(0, prefixLength);
-  form.labelTaken = [&](const std::string& name) {
-    return LabelTaken(prefix + name, selected->m_nPos);
+  form.checkLabel = [&](const std::string& name) {
+    return RefuseLabel(prefix + name, selected->m_nPos, DecodeForDisplay(name));
   };
   if (!host_.RunItemEdit(form) || !form.IsModified()) return;
 
@@ -199,10 +196,7 @@ void ItemCommands::EditItem(int row) {
     // The selected item's own position: another item may bear the same label.
     pos = selected->m_nPos;
     newName = prefix + form.m_item.m_strName;
-    if (LabelTaken(newName, pos)) {
-      ShowLabelExists(DecodeForDisplay(newName));
-      return;
-    }
+    if (RefuseLabel(newName, pos, DecodeForDisplay(newName)) != LabelProblem::None) return;
     request.m_strName = newName;
     request.m_nOp = ITEM_RENAME;
   }
@@ -230,7 +224,9 @@ bool ItemCommands::NewItem(CResItem item) {
   form.m_item = std::move(item);
   form.m_strTitle = LoadResString(IDS_NEW_ITEM_CAPTION);
   form.SetNameContext(*list_.ShownType(), list_.GetKeyDigits(), doc->GetVersion(), KeyTexts());
-  form.labelTaken = [this](const std::string& name) { return LabelTaken(TypePrefix() + name, -1); };
+  form.checkLabel = [this](const std::string& name) {
+    return RefuseLabel(TypePrefix() + name, -1, DecodeForDisplay(name));
+  };
   // The item goes in when OK is pressed, so that a refused one leaves the dialog open.
   int pos = -1;
   bool tried = false;

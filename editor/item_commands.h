@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csf/res_item.h"
+#include "editor/item_name.h"
 #include "editor/normalizer.h"
 
 namespace tvl {
@@ -109,10 +110,8 @@ class ItemCommands {
   // appended under a new type when the table has none. Its position, or -1 when refused (a label
   // the table holds in any letter case: 61288).
   int InsertNew(CResItem request);
-  // Whether the table holds the label `full`, in any letter case and whatever its type, on an
-  // item other than the one at `self` (-1 for a new item). The item's own label in other letter
-  // case is no other label, even where a namesake exists.
-  bool LabelTaken(std::string_view full, int self) const;
+  // RefuseLabel on this list's document (None without one).
+  LabelProblem RefuseLabel(std::string_view full, int self, const std::string& shown) const;
   std::vector<std::string> KeyTexts() const;
 
   ResList& list_;

@@ -60,11 +60,14 @@ bool ItemEditForm::OnInitDialog(IItemEditControls& controls) {
   for (int i = 0; i < count; ++i) ctl_->AddValueEntry(ValueEntryText(i));
   ctl_->SelectValueEntry(m_item.m_nCur);
   LoadCurrentValue();
-  ctl_->SetNameText(DecodeForDisplay(m_item.m_strName));
+  nameShown_ = DecodeForDisplay(m_item.m_strName);
+  nameLoaded_ = true;
+  ctl_->SetNameText(nameShown_);
   // A value that starts with a line break or a blank keeps it unless the user clears the box.
   const char first = m_strShownValue.empty() ? '\0' : m_strShownValue.front();
   m_bKeepLeadingBlanks = first == '\r' || first == ' ';
   ctl_->SetKeepBlanks(m_bKeepLeadingBlanks != 0);
+  keepBlanksShown_ = m_bKeepLeadingBlanks != 0;
   if (!m_strTitle.empty()) ctl_->SetCaption(m_strTitle);
   return true;
 }
@@ -77,6 +80,7 @@ void ItemEditForm::LoadCurrentValue() {
   const std::string& value = m_item.GetValue(-1);
   ctl_->SetValueText(value);
   m_strShownValue = EditBoxForm(value);
+  keepBlanksShown_ = ctl_->GetKeepBlanks();
   ctl_->SetExtraText(DecodeForDisplay(m_item.GetExtra(-1)));
 }
 
@@ -88,8 +92,12 @@ int ItemEditForm::SelectedValue() const {
 void ItemEditForm::SaveCurrentValue() {
   if (!ctl_) return;
   const std::string text = ctl_->GetValueText();
+  const bool keepBlanks = ctl_->GetKeepBlanks();
+  // A value the user left alone stays as it came, its blanks and line ends included: the trims
+  // are for what was typed (or for the value whose box was ticked or cleared).
+  if (text == m_strShownValue && keepBlanks == keepBlanksShown_) return;
   std::string_view value = text;
-  if (!ctl_->GetKeepBlanks()) value = TrimBlanksLeft(value);
+  if (!keepBlanks) value = TrimBlanksLeft(value);
   value = TrimBlanksRight(value);
   if (EqualNoCase(value, m_strShownValue)) return;
   const int cur = m_item.m_nCur;
@@ -97,6 +105,7 @@ void ItemEditForm::SaveCurrentValue() {
   m_item.SetValue(std::string(value), cur);
   m_item.m_nOp = ITEM_MODIFY;
   m_strShownValue = std::string(value);
+  keepBlanksShown_ = keepBlanks;
   // The flag goes with the value just stored, which is the current one (the list may already
   // show another selection when it asks for the store).
   m_aModified[static_cast<std::size_t>(cur)] = 1;
@@ -162,20 +171,27 @@ bool ItemEditForm::OnOK() {
   SaveCurrentValue();
   if (ctl_) m_bKeepLeadingBlanks = ctl_->GetKeepBlanks();
   const std::string typed = ctl_ ? ctl_->GetNameText() : std::string();
-  const std::string name(TrimBlanks(typed));
+  // A name the user left alone comes back as it came, blanks and bytes included; the trim is for
+  // what was typed.
+  const bool touched = !nameLoaded_ || typed != nameShown_;
+  const std::string name = touched ? std::string(TrimBlanks(typed)) : m_item.m_strName;
   if (name.empty()) {
     AppMessageBox(LoadResString(IDS_FIND_NAME_EMPTY), MbIcon::Error);
     return false;
   }
-  const std::string shownName = DecodeForDisplay(m_item.m_strName);
   // A change of letter case alone is not a new name.
-  const bool changed = !EqualNoCase(name, shownName);
-  const bool typeHolds =
-      changed && std::find(m_names.begin(), m_names.end(), FoldCase(name)) != m_names.end();
-  if (typeHolds || (labelTaken && labelTaken(name))) {
+  const bool changed = touched && !EqualNoCase(name, nameShown_);
+  LabelProblem problem = LabelProblem::None;
+  if (changed && std::find(m_names.begin(), m_names.end(), FoldCase(name)) != m_names.end()) {
     ShowLabelExists(name);
+    problem = LabelProblem::Taken;
+  } else if (checkLabel) {
+    problem = checkLabel(changed ? name : m_item.m_strName);
+  }
+  if (problem != LabelProblem::None) {
     if (ctl_) {
-      ctl_->SetNameText(shownName);
+      // A name the table holds gives way to the old one; one too long stays for shortening.
+      if (problem == LabelProblem::Taken) ctl_->SetNameText(nameShown_);
       ctl_->FocusNameSelectAll();
     }
     return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csf/res_item.h"
+#include "editor/item_name.h"
 
 namespace tvl {
 
@@ -92,11 +93,12 @@ class ItemEditForm {
   // Run by OK once the name passed its checks: the caller applies the item there. False keeps the
   // dialog open with what was typed (the one refusing has said why).
   std::function<bool()> onAccept;
-  // The table's own test of the name at OK (trimmed, without the type prefix), run whether the
-  // name changed or not (a new item may keep its default name): true when the table already holds
-  // the label it makes, in any letter case and whatever its type. It is refused then as a name
-  // of the shown type is.
-  std::function<bool(const std::string& name)> labelTaken;
+  // The table's own test at OK of the label that the name makes, given the name without the type
+  // prefix: as typed and trimmed when the user changed it, else the item's own name as it came.
+  // Run whether the name changed or not (a new item may keep its default name). It shows why it
+  // refuses (a label the table holds in any letter case and whatever its type, 61288; one the
+  // format cannot hold) and says which; the dialog then stays open with the name field selected.
+  std::function<LabelProblem(const std::string& name)> checkLabel;
 
   // The name changed, or any value changed.
   bool IsModified() const { return m_bNameChanged != 0 || AnyValueModified(); }
@@ -105,7 +107,8 @@ class ItemEditForm {
 
  private:
   void ShowValueButtons();
-  // Stores the edit's text as the current value when it differs (letter case aside).
+  // Stores the edit's text as the current value when the user edited it and it differs (letter
+  // case aside).
   void SaveCurrentValue();
   // Loads the current value into edits 1006 and 1008.
   void LoadCurrentValue();
@@ -114,6 +117,12 @@ class ItemEditForm {
 
   IItemEditControls* ctl_ = nullptr;
   bool structureChanged_ = false;
+  // Check box 1031 as it stood when the current value was loaded or stored: ticking or clearing
+  // it edits the value.
+  bool keepBlanksShown_ = false;
+  // Edit 1011 as it was filled (empty and false when the dialog opened without its controls).
+  std::string nameShown_;
+  bool nameLoaded_ = false;
 };
 
 }  // namespace tvl

@@ -88,9 +88,18 @@ void CItemEditDlg::FocusValue() {
   if (QWidget* edit = Control(IDC_EDIT_VALUE)) edit->setFocus();
 }
 
-std::string CItemEditDlg::GetNameText() const { return ControlText(IDC_EDIT_NAME); }
+std::string CItemEditDlg::GetNameText() const {
+  // As for the value: a name the user has not touched is handed back as it was set (a line edit
+  // drops line breaks, say).
+  const std::string shown = ControlText(IDC_EDIT_NAME);
+  return shown == nameEcho_ ? nameSet_ : shown;
+}
 
-void CItemEditDlg::SetNameText(const std::string& text) { SetControlText(IDC_EDIT_NAME, text); }
+void CItemEditDlg::SetNameText(const std::string& text) {
+  nameSet_ = text;
+  SetControlText(IDC_EDIT_NAME, text);
+  nameEcho_ = ControlText(IDC_EDIT_NAME);
+}
 
 void CItemEditDlg::FocusNameSelectAll() {
   if (auto* edit = ControlAs<QLineEdit>(IDC_EDIT_NAME)) {

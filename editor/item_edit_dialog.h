@@ -46,6 +46,9 @@ class CItemEditDlg : public TemplateDialog, public IItemEditControls {
   // The value text last set, and what the widget gave back for it.
   std::string valueSet_;
   std::string valueEcho_;
+  // The same for the name.
+  std::string nameSet_;
+  std::string nameEcho_;
 };
 
 }  // namespace tvl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "csf/resource_doc.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -56,7 +57,11 @@ ItemNameForm::Layout ItemNameForm::InitDialog() {
 bool ItemNameForm::OnOK(const std::string& itemName, const std::string& typeName) {
   m_strItemName = TrimBlanks(itemName);
   m_strTypeName = typeName;
-  if (!m_strItemName.empty()) return true;
+  nameRefused = false;
+  if (!m_strItemName.empty()) {
+    nameRefused = onAccept && !onAccept();
+    return !nameRefused;
+  }
   const unsigned text = GetMode() == Mode::NewType ? IDS_NEWTYPE_NAME_EMPTY : IDS_FIND_NAME_EMPTY;
   ShowMessage(LoadResString(text), LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
   return false;
@@ -65,6 +70,22 @@ bool ItemNameForm::OnOK(const std::string& itemName, const std::string& typeName
 void ShowLabelExists(const std::string& name) {
   ShowMessage(Format(LoadResString(IDS_ITEM_NAME_EXISTS), name), LoadResString(IDS_CAPTION_ERROR),
               MbIcon::Error);
+}
+
+LabelProblem RefuseLabel(const CTVLResEditorDoc& doc, std::string_view full, int self,
+                         const std::string& shown) {
+  if (self >= 0 && self < doc.GetItemCount() &&
+      EqualNoCase(doc.GetItems()[static_cast<std::size_t>(self)].m_strName, full))
+    return LabelProblem::None;
+  if (!LabelFits(full)) {
+    CTVLResEditorDoc::ShowLabelTooLong(full);
+    return LabelProblem::TooLong;
+  }
+  if (doc.FindLabel(full, self) >= 0) {
+    ShowLabelExists(shown);
+    return LabelProblem::Taken;
+  }
+  return LabelProblem::None;
 }
 
 }  // namespace tvl

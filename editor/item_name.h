@@ -4,6 +4,7 @@
 // m_strItemName, m_strTypeName and m_nTypeSel. The dialog changes no document.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,35 @@ class ItemNameForm {
 
   // OK with the texts of the two edits. The item name loses its leading and trailing white space;
   // an empty name is refused with an error box and the dialog stays open (false). The type text
-  // is kept as typed.
+  // is kept as typed. Then onAccept, when set, has its say.
   bool OnOK(const std::string& itemName, const std::string& typeName);
+
+  // Run by OK once the name is not empty, with the texts in m_strItemName and m_strTypeName: the
+  // caller's test of the label they make. False keeps the dialog open (the one refusing has said
+  // why) and asks for the name field to be selected (nameRefused).
+  std::function<bool()> onAccept;
+  // Set when onAccept refused at the last OK: the name field takes the focus, its text selected.
+  bool nameRefused = false;
 };
 
 // Message 61288 (caption 61220, error icon): `name` (UTF-8) is a label the table already holds.
 void ShowLabelExists(const std::string& name);
+
+// Why a label cannot be made or an item renamed to it.
+enum class LabelProblem {
+  None,
+  Taken,    // the table holds the label already, in some letter case (61288)
+  TooLong,  // the format cannot hold it: over 255 bytes (the save's own words)
+};
+
+class CTVLResEditorDoc;
+
+// The one test of a label `full` (raw bytes) that a new item gets or the item at `self` is renamed
+// to (-1 for a new item), on every way there (new item, modify, new type, paste): the format
+// cannot hold it (over 255 bytes), or the table holds it, in any letter case and whatever its
+// type, on another item. Shows why it refuses: the save's own words, or 61288 naming `shown`.
+// The item's own label in other letter case is no other label, even where a namesake exists.
+LabelProblem RefuseLabel(const CTVLResEditorDoc& doc, std::string_view full, int self,
+                         const std::string& shown);
 
 }  // namespace tvl

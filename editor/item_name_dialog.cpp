@@ -57,8 +57,15 @@ void CFindItemDlg::showEvent(QShowEvent* event) {
 }
 
 void CFindItemDlg::OnOK() {
-  if (ItemNameForm::OnOK(ControlText(IDC_ITEM_NAME), ControlText(IDC_TYPE_NAME)))
+  if (ItemNameForm::OnOK(ControlText(IDC_ITEM_NAME), ControlText(IDC_TYPE_NAME))) {
     EndDialog(IDOK);
+    return;
+  }
+  if (!nameRefused) return;
+  if (auto* edit = ControlAs<QLineEdit>(IDC_ITEM_NAME)) {
+    edit->setFocus();
+    edit->selectAll();
+  }
 }
 
 bool DialogItemNamePrompt::Run(ItemNameForm& form) {

@@ -134,38 +134,67 @@ void TypeList::OnSelChange(int index) {
   UpdateItemList();
 }
 
+namespace {
+
+// The label of a new type's first item from the texts typed, or the warning that refuses the type
+// itself (0 when none).
+struct NewTypeLabel {
+  std::string typeText;
+  std::string label;
+  unsigned refusal = 0;
+};
+
+NewTypeLabel MakeNewTypeLabel(const CTVLResEditorDoc& doc, std::string_view typed,
+                              std::string_view itemName) {
+  NewTypeLabel out;
+  out.typeText = TrimBlanks(typed);
+  const std::string name(TrimBlanks(itemName));
+  if (out.typeText.empty()) out.typeText = kOtherType;
+  // The label is "<type>:<name>"; a ':' in the type would end the type early and put the item
+  // into another type.
+  if (out.typeText.find(':') != std::string::npos) {
+    out.refusal = IDS_NEWTYPE_COLON;
+    return out;
+  }
+  for (const auto& type : doc.GetTypes()) {
+    if (EqualNoCase(TypeDisplayName(type), out.typeText)) {
+      out.refusal = IDS_NEWTYPE_EXISTS;
+      return out;
+    }
+  }
+  // "Other", in any letter case, is the type of labels without a separator.
+  const bool other = EqualNoCase(out.typeText, kOtherType);
+  out.label = other ? name : out.typeText + ":" + name;
+  return out;
+}
+
+}  // namespace
+
 void TypeList::NewType(IItemNamePrompt& prompt) {
   if (!doc_) return;
   ItemNameForm form;
   form.m_strCaption = LoadResString(IDS_NEWTYPE_CAPTION);
   form.m_bNewTypeMode = 1;
   form.m_strTypeName = kNewTypeDefault;
+  // The label is tested where it is typed: a refused one keeps the dialog open. A type the
+  // warnings refuse closes it, and the warning follows.
+  form.onAccept = [&] {
+    const NewTypeLabel made = MakeNewTypeLabel(*doc_, form.m_strTypeName, form.m_strItemName);
+    return made.refusal != 0 || RefuseLabel(*doc_, made.label, -1, DecodeForDisplay(made.label)) ==
+                                    LabelProblem::None;
+  };
   if (!prompt.Run(form)) return;
 
-  std::string typeText(TrimBlanks(form.m_strTypeName));
-  const std::string name(TrimBlanks(form.m_strItemName));
-  if (typeText.empty()) typeText = kOtherType;
-  // The label is "<type>:<name>"; a ':' in the type would end the type early and put the item
-  // into another type.
-  if (typeText.find(':') != std::string::npos) {
-    Warn(IDS_NEWTYPE_COLON, typeText);
+  const NewTypeLabel made = MakeNewTypeLabel(*doc_, form.m_strTypeName, form.m_strItemName);
+  if (made.refusal != 0) {
+    Warn(made.refusal, made.typeText);
     return;
   }
-  for (const auto& type : doc_->GetTypes()) {
-    if (EqualNoCase(TypeDisplayName(type), typeText)) {
-      Warn(IDS_NEWTYPE_EXISTS, typeText);
-      return;
-    }
-  }
-  // "Other", in any letter case, is the type of labels without a separator.
-  const bool other = EqualNoCase(typeText, kOtherType);
-  const std::string label = other ? name : typeText + ":" + name;
+  const std::string& label = made.label;
   // A name that brings its own separator may put the label into a type the table has, whatever
   // type text was typed: a label that type already holds (letter case aside) is not added twice.
-  if (doc_->FindLabel(label) >= 0) {
-    ShowLabelExists(DecodeForDisplay(label));
-    return;
-  }
+  // Passed at OK already; asked again for a stand-in of the dialog that ends without pressing it.
+  if (RefuseLabel(*doc_, label, -1, DecodeForDisplay(label)) != LabelProblem::None) return;
 
   CResItem item;
   item.m_strName = label;

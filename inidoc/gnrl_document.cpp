@@ -129,7 +129,7 @@ std::string CTVLResGNRLDoc::DescriptionKey(int index) const {
   if (m_nKind == kGnrlHeaderTemplate) {
     // "HeaderTemplate <name>": the block's name, with whatever stood before its ';'.
     key.remove_prefix(std::min<std::size_t>(key.size(), 14));
-    while (!key.empty() && (key.front() == ' ' || key.front() == '\t')) key.remove_prefix(1);
+    key = TrimSpaceTabLeft(key);
   }
   return DisplayText(key);
 }

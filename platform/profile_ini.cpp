@@ -7,20 +7,6 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
-
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
@@ -31,7 +17,7 @@ bool IsQuoted(std::string_view s) { return s.size() >= 2 && IsQuote(s.front()) &
 // not part of the first line's content.
 std::string_view Content(std::string_view text, std::size_t index) {
   if (index == 0 && text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
-  return TrimLeft(text);
+  return TrimSpaceTabLeft(text);
 }
 
 // "[name]" (blanks allowed around the name and before the '['): the section's name.
@@ -39,7 +25,7 @@ bool ParseHeader(std::string_view content, std::string_view& name) {
   if (!content.starts_with('[')) return false;
   const std::size_t close = content.rfind(']');
   if (close == std::string_view::npos || close == 0) return false;
-  name = Trim(content.substr(1, close - 1));
+  name = TrimSpaceTab(content.substr(1, close - 1));
   return true;
 }
 
@@ -53,7 +39,7 @@ bool ParseKey(std::string_view content, std::string_view& key, std::size_t& eq) 
   std::string_view unused;
   if (IsCommentOrBlank(content) || ParseHeader(content, unused)) return false;
   eq = content.find('=');
-  key = Trim(content.substr(0, eq));
+  key = TrimSpaceTab(content.substr(0, eq));
   return true;
 }
 
@@ -134,21 +120,21 @@ std::optional<std::string> ProfileIni::Get(std::string_view section, std::string
   const std::string_view content = Content(lines_[at].text, at);
   const std::size_t eq = content.find('=');
   if (eq == std::string_view::npos) return std::string();
-  std::string_view value = Trim(content.substr(eq + 1));
+  std::string_view value = TrimSpaceTab(content.substr(eq + 1));
   if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
   return std::string(value);
 }
 
 bool ProfileIni::Set(std::string_view section, std::string_view key, std::string_view value) {
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-  if (section.find(']') != std::string_view::npos || Trim(section) != section) return false;
-  if (key.empty() || Trim(key) != key || key.find('=') != std::string_view::npos ||
+  if (section.find(']') != std::string_view::npos || TrimSpaceTab(section) != section) return false;
+  if (key.empty() || TrimSpaceTab(key) != key || key.find('=') != std::string_view::npos ||
       key.front() == ';' || key.front() == '[') {
     return false;
   }
   // The reader trims blanks and drops surrounding quotes: such a value goes in quotes.
   std::string stored(value);
-  if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value))) {
+  if (!value.empty() && (TrimSpaceTab(value) != value || IsQuoted(value))) {
     stored = "\"" + stored + "\"";
   }
 
@@ -157,7 +143,7 @@ bool ProfileIni::Set(std::string_view section, std::string_view key, std::string
   if (header == std::string::npos) {
     if (!lines_.empty()) {
       EndLastLine(lines_.back(), end);
-      if (!Trim(lines_.back().text).empty()) lines_.push_back({"", end});
+      if (!TrimSpaceTab(lines_.back().text).empty()) lines_.push_back({"", end});
     }
     lines_.push_back({"[" + std::string(section) + "]", end});
     lines_.push_back({std::string(key) + "=" + stored, end});
@@ -169,7 +155,7 @@ bool ProfileIni::Set(std::string_view section, std::string_view key, std::string
     std::string& text = lines_[at].text;
     const std::size_t eq = text.find('=');
     if (eq == std::string::npos) {
-      text = std::string(TrimRight(text)) + "=" + stored;
+      text = std::string(TrimSpaceTabRight(text)) + "=" + stored;
     } else {
       text.resize(eq + 1);
       text += stored;

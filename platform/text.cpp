@@ -307,20 +307,22 @@ std::string_view CutToWidth(std::string_view utf8, std::size_t width) {
 
 namespace {
 constexpr std::string_view kAsciiBlanks = " \t\r\n\v\f";
-}  // namespace
+constexpr std::string_view kSpaceTab = " \t";
 
-bool IsAsciiBlank(char c) { return kAsciiBlanks.find(c) != std::string_view::npos; }
-
-std::string_view TrimBlanksLeft(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kAsciiBlanks);
+std::string_view TrimLeftOf(std::string_view text, std::string_view blanks) {
+  const std::size_t first = text.find_first_not_of(blanks);
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-std::string_view TrimBlanksRight(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(kAsciiBlanks);
+std::string_view TrimRightOf(std::string_view text, std::string_view blanks) {
+  const std::size_t last = text.find_last_not_of(blanks);
   return last == std::string_view::npos ? text.substr(0, 0) : text.substr(0, last + 1);
 }
+}  // namespace
 
+bool IsAsciiBlank(char c) { return kAsciiBlanks.find(c) != std::string_view::npos; }
+std::string_view TrimBlanksLeft(std::string_view text) { return TrimLeftOf(text, kAsciiBlanks); }
+std::string_view TrimBlanksRight(std::string_view text) { return TrimRightOf(text, kAsciiBlanks); }
 std::string_view TrimBlanks(std::string_view text) { return TrimBlanksRight(TrimBlanksLeft(text)); }
 
 std::string ToCrLf(std::string_view text) {
@@ -339,6 +341,15 @@ std::string RemoveCr(std::string_view text) {
   for (char c : text)
     if (c != '\r') out.push_back(c);
   return out;
+}
+
+// ---- blanks of a line: space and tab ----
+
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+std::string_view TrimSpaceTabLeft(std::string_view text) { return TrimLeftOf(text, kSpaceTab); }
+std::string_view TrimSpaceTabRight(std::string_view text) { return TrimRightOf(text, kSpaceTab); }
+std::string_view TrimSpaceTab(std::string_view text) {
+  return TrimSpaceTabRight(TrimSpaceTabLeft(text));
 }
 
 }  // namespace tvl

@@ -76,4 +76,12 @@ bool IsAsciiBlank(char c);
 std::string ToCrLf(std::string_view text);
 std::string RemoveCr(std::string_view text);
 
+// ---- blanks of a line: space and tab ----
+// Where only the blanks inside one line count (INI keys and values), the same family trims
+// spaces and tabs alone; a CR, LF, VT or FF stays part of the text.
+bool IsSpaceOrTab(char c);
+std::string_view TrimSpaceTab(std::string_view text);
+std::string_view TrimSpaceTabLeft(std::string_view text);
+std::string_view TrimSpaceTabRight(std::string_view text);
+
 }  // namespace tvl

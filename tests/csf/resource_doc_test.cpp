@@ -93,6 +93,53 @@ TEST_F(DocTest, RefusedRequestsChangeNothing) {
   EXPECT_EQ(boxes.shown.size(), 0u);
 }
 
+// Labels of 255 bytes go in; of 256 bytes, ASCII or with a character of several bytes at the
+// end, are refused by every request that makes or renames a label, with the save's own words.
+TEST_F(DocTest, LabelsTheFormatCannotHoldAreRefused) {
+  Load(kTable, 0);
+  const std::string e = "\xC3\xA9";  // é, two bytes
+  const std::string wide = "A:" + [&] {
+    std::string s;
+    for (int i = 0; i < 126; ++i) s += e;
+    return s;
+  }();  // 254 bytes
+  const std::string han = "A:" + std::string(250, 'h') + "\xE4\xB8\xAD";  // 255 bytes
+  struct Case {
+    std::string label;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"A:" + std::string(253, 'x'), true},  {"A:" + std::string(254, 'x'), false},
+      {wide + "x", true},                    {wide + e, false},
+      {han, true},                           {han + "x", false},
+  };
+  for (const Case& c : cases) {
+    for (int op : {ITEM_INSERT, ITEM_APPEND, ITEM_RENAME}) {
+      SCOPED_TRACE(std::to_string(c.label.size()) + " bytes, op " + std::to_string(op));
+      Load(kTable, 0);
+      const auto items = doc.GetItems();
+      CResItem request = op == ITEM_RENAME ? Request(doc, 1, ITEM_RENAME) : NewItem("", "v", op);
+      request.m_strName = c.label;
+      const int result = doc.ApplyItemOp(request);
+      if (c.fits) {
+        EXPECT_GE(result, 0);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_GE(doc.FindLabel(c.label), 0);
+        continue;
+      }
+      EXPECT_EQ(result, -1);
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].text,
+                "标签“" + c.label + "”的名称超过 255 字节，CSF 格式不能容纳。");
+      EXPECT_EQ(boxes.shown[0].icon, MbIcon::Error);
+      TakeBoxes();
+      EXPECT_EQ(doc.GetItems(), items);
+      EXPECT_FALSE(doc.CanUndo());
+      EXPECT_FALSE(doc.IsModified());
+    }
+  }
+}
+
 TEST_F(DocTest, ModifyIgnoresCaseOfTheNameAndKeepsTheItemsState) {
   Load(kTable, 0);
   CResItem r = Request(doc, 3, ITEM_MODIFY);  // B_3, a label without strings
@@ -348,12 +395,13 @@ TEST_F(DocTest, SavedFileReadsBackAndRefusedSaveKeepsTheOldFile) {
   for (std::size_t i = 0; i < expected.size(); ++i) expected[i].m_nPos = static_cast<int>(i);
   EXPECT_EQ(back.items, expected);
 
-  CResItem big = NewItem("A:" + std::string(300, 'x'), "v", ITEM_INSERT);
+  // A value longer than a string record holds: the save refuses, naming it.
+  CResItem big = NewItem("A:big", std::string(70000, 'x'), ITEM_INSERT);
   ASSERT_EQ(doc.ApplyItemOp(big), 6);
   EXPECT_FALSE(doc.OnSaveDocument(path));
   const auto texts = TakeBoxes();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_NE(texts[0].find("A:xxxx"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("“A:big”的内容01超过 65535"), std::string::npos) << texts[0];
   Bytes after;
   ASSERT_TRUE(ReadWholeFile(path, after));
   EXPECT_TRUE(after == saved);

@@ -95,18 +95,29 @@ TEST_F(ItemEditFormTest, AnEmptyValueIsAccepted) {
 }
 
 struct BlankCase {
-  const char* value;
-  bool keepTicked;
-  const char* stored;  // nullptr: nothing stored
+  const char* value;   // as the item holds it
+  bool keepTicked;     // box 1031 as the dialog opens
+  const char* typed;   // what the user types over it
+  const char* stored;  // what a typed value is stored as; nullptr: nothing stored
 };
 
 class LeadingBlanksTest : public ItemEditFormTest,
                           public ::testing::WithParamInterface<BlankCase> {};
 
-TEST_P(LeadingBlanksTest, OkStoresTheTrimmedValue) {
+TEST_P(LeadingBlanksTest, AValueLeftAloneComesBackAsItCame) {
   const BlankCase& c = GetParam();
   Open("Foo", {c.value});
   EXPECT_EQ(ctl.keepBlanks, c.keepTicked);
+  ASSERT_TRUE(form.OnOK());
+  EXPECT_EQ(form.m_item.GetValue(0), c.value);
+  EXPECT_EQ(form.m_aModified[0], 0u);
+  EXPECT_FALSE(form.IsModified());
+}
+
+TEST_P(LeadingBlanksTest, ATypedValueLosesItsBlanks) {
+  const BlankCase& c = GetParam();
+  Open("Foo", {c.value});
+  ctl.value = c.typed;
   ASSERT_TRUE(form.OnOK());
   if (c.stored) {
     EXPECT_EQ(form.m_item.GetValue(0), c.stored);
@@ -119,10 +130,16 @@ TEST_P(LeadingBlanksTest, OkStoresTheTrimmedValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LeadingBlanksTest,
-    ::testing::Values(BlankCase{"  lead", true, nullptr}, BlankCase{"\nlead", true, nullptr},
-                      BlankCase{"\r\nlead", true, nullptr}, BlankCase{"\tlead", false, "lead"},
-                      BlankCase{"end  ", false, "end"}, BlankCase{"end\n\n", false, "end"},
-                      BlankCase{"中文 ", false, "中文"}, BlankCase{"plain", false, nullptr}));
+    ::testing::Values(BlankCase{"  lead", true, "  lead2 ", "  lead2"},
+                      BlankCase{"\nlead", true, "\r\nlead2", "\r\nlead2"},
+                      BlankCase{"\r\nlead", true, "\r\nlead", nullptr},
+                      BlankCase{"\tlead", false, "\tlead2", "lead2"},
+                      BlankCase{"\tlead", false, " \tlead", "lead"},
+                      BlankCase{"end  ", false, "end2  ", "end2"},
+                      BlankCase{"end\n\n", false, "end2\r\n\r\n", "end2"},
+                      BlankCase{"end\r\n", false, "end ", "end"},
+                      BlankCase{"中文 ", false, "中文字 ", "中文字"},
+                      BlankCase{"plain", false, "plain\t", nullptr}));
 
 TEST_F(ItemEditFormTest, ClearingTheBoxDropsLeadingBlanks) {
   Open("Foo", {"  lead"});

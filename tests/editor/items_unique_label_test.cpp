@@ -64,7 +64,7 @@ class UniqueLabels : public tvltest::ItemCommandsFixture {
     return [=, &out](ItemEditForm& form, FakeEditControls& c) {
       if (name) c.name = *name;
       if (value) c.value = *value;
-      if (!askTable) form.labelTaken = nullptr;
+      if (!askTable) form.checkLabel = nullptr;
       out.accepted = form.OnOK();
       out.nameAfter = c.name;
       out.focus = c.focus;
@@ -207,7 +207,7 @@ TEST_F(UniqueLabels, TheCommandsRefuseATakenLabelEvenWhereTheDialogDidNotAsk) {
   boxes.shown.clear();
   ASSERT_TRUE(types.ShowItemAt(kLonely));
   host.editScripts = {[](ItemEditForm& form, FakeEditControls& c) {
-    form.labelTaken = nullptr;
+    form.checkLabel = nullptr;
     c.name = "mission:oBJECTIVE1";
     c.value = "with a value too";
     return true;
