@@ -3,6 +3,5 @@ tvl_core_module(inidoc
     inidoc/gnrl_format.cpp
     inidoc/gnrl_document.cpp
     inidoc/text_codec.cpp
-    inidoc/text_diff.cpp
     inidoc/text_document.cpp
   DEPENDS platform res)

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "inidoc/text_diff.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -15,38 +14,6 @@ namespace tvl {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// A byte that starts no character travels through the text as a lone low surrogate, U+DC00 +
-// byte (in the generalised UTF-8 form ED B0 80 .. ED B3 BF). Decoded UTF-8 and
-// code-page text never holds a surrogate, so a carrier cannot be mistaken for a character the
-// file really holds; only UTF-16 files hold lone surrogates of their own, and they need no carrier.
-constexpr char32_t kCarrierBase = 0xDC00;
-
-bool IsCarrier(std::string_view text, std::size_t i) {
-  return text.size() - i >= 3 && static_cast<unsigned char>(text[i]) == 0xED &&
-         (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0xB0 &&
-         (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80;
-}
-
-unsigned char CarriedByte(std::string_view text, std::size_t i) {
-  return static_cast<unsigned char>(((static_cast<unsigned char>(text[i + 1]) & 0x03) << 6) |
-                                    (static_cast<unsigned char>(text[i + 2]) & 0x3F));
-}
-
-void AppendCarrier(std::string& out, unsigned char byte) { AppendUtf8(out, kCarrierBase + byte); }
-
-// The length of the UTF-8 character at `i` (1 for a stray byte).
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  std::size_t len = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  return std::min(len, text.size() - i);
-}
-
-// A surrogate code point (lone, in the generalised form) at `i`.
-bool IsSurrogate(std::string_view text, std::size_t i) {
-  char32_t cp;
-  return DecodeUtf8Char(text, i, cp) == 3 && cp >= 0xD800 && cp <= 0xDFFF;
-}
 
 class Iconv {
  public:
@@ -96,21 +63,88 @@ class Iconv {
 
 std::string LegacyName() { return "CP" + std::to_string(LegacyCodePage()); }
 
-// Legacy bytes, one character at a time: a character is taken only when it is one code point
-// that encodes back to the very same bytes. Code page 950 gives ten characters for two byte pairs
-// each (F9F9 and A2A4 both give U+2550); the pair that would not come back travels as carriers.
-std::string DecodeLegacy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 3 / 2);
+bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+
+// Builds the pieces of a text as its decoder walks through the file's bytes.
+class PieceBuilder {
+ public:
+  explicit PieceBuilder(std::size_t size) { pieces_.reserve(size / 24 + 1); }
+
+  // A character with the bytes it was read from: as it is, or behind a stand-in when the edit
+  // control cannot hold it (a lone surrogate comes only from UTF-16).
+  void Char(char32_t cp, std::string_view bytes) {
+    if (cp == U'\r') {
+      Kept(kCrSymbol, bytes);
+    } else if (cp == 0x2029) {
+      Kept(kParagraphSymbol, bytes);
+    } else if (cp == 0xFDD0 || cp == 0xFDD1 || IsSurrogate(cp)) {
+      Kept(kUnknownSymbol, bytes);
+    } else {
+      Text().kind = TextPiece::Kind::Text;
+      AppendUnits(Text().shown, cp);
+    }
+  }
+  // ASCII as it is (neither CR nor LF).
+  void Ascii(char c) { Text().shown.push_back(static_cast<char16_t>(static_cast<unsigned char>(c))); }
+  // A character the control shows as `symbol` that stands for `bytes`.
+  void Kept(char16_t symbol, std::string_view bytes) {
+    pieces_.push_back({TextPiece::Kind::Kept, std::u16string(1, symbol), std::string(bytes)});
+  }
+  void LineEnd(std::string_view bytes, bool crlf) {
+    pieces_.push_back({TextPiece::Kind::LineEnd, {}, std::string(bytes)});
+    (crlf ? crlf_ : lf_) += 1;
+  }
+  TextPieces Take() { return std::move(pieces_); }
+  // The more frequent of the two line ends.
+  std::string UsualLineEnd() const { return lf_ > crlf_ ? "\n" : "\r\n"; }
+
+ private:
+  TextPiece& Text() {
+    if (pieces_.empty() || pieces_.back().kind != TextPiece::Kind::Text) pieces_.push_back({});
+    return pieces_.back();
+  }
+  static void AppendUnits(std::u16string& out, char32_t cp) {
+    if (cp >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+
+  TextPieces pieces_;
+  std::size_t crlf_ = 0, lf_ = 0;
+};
+
+// One byte of ASCII text at `i` (bytes in UTF-8 and the code page): a line end or a character.
+// Returns the bytes taken.
+std::size_t TakeAscii(std::string_view bytes, std::size_t i, PieceBuilder& out) {
+  const char c = bytes[i];
+  if (c == '\n') {
+    out.LineEnd(bytes.substr(i, 1), false);
+  } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+    out.LineEnd(bytes.substr(i, 2), true);
+    return 2;
+  } else if (c == '\r') {
+    out.Kept(kCrSymbol, bytes.substr(i, 1));
+  } else {
+    out.Ascii(c);
+  }
+  return 1;
+}
+
+// Legacy bytes, one character at a time: a character is taken as it is only when it is one code
+// point that encodes back to the very same bytes. Code page 950 reads both F9F9 and A2A4 as
+// U+2550; the pair that would not come back stands in as the character it reads as. A byte that
+// starts no character stands in alone. No byte of a double-byte character is a CR or a LF.
+void DecodeLegacy(std::string_view bytes, PieceBuilder& out) {
   Iconv decoder("UTF-8", LegacyName());
   Iconv encoder(LegacyName(), "UTF-8");
   std::string ch, back;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      i += TakeAscii(bytes, i, out);
       continue;
     }
     std::size_t taken = 0;
@@ -121,144 +155,66 @@ std::string DecodeLegacy(std::string_view bytes) {
         char32_t cp;
         if (!decoder.Whole(one, ch) || DecodeUtf8Char(ch, 0, cp) != ch.size()) continue;
         if (encoder.Whole(ch, back) && back == one) {
-          out += ch;
+          out.Char(cp, one);
         } else {
-          // A character that encodes back to other bytes: both its bytes are carried, so that
-          // the trail byte is not read as the start of the next character.
-          for (char b : one) AppendCarrier(out, static_cast<unsigned char>(b));
+          const bool showable = cp >= 0x20 && cp < 0x10000 && !IsSurrogate(cp) && cp != 0x2029 &&
+                                cp != 0xFDD0 && cp != 0xFDD1;
+          out.Kept(showable ? static_cast<char16_t>(cp) : kUnknownSymbol, one);
         }
         taken = len;
         break;
       }
     }
     if (taken == 0) {
-      AppendCarrier(out, b);
+      out.Kept(kUnknownSymbol, bytes.substr(i, 1));
       taken = 1;
     }
     i += taken;
   }
-  return out;
 }
 
-// UTF-8 as the file holds it: every byte that is not part of a character travels as a carrier.
-std::string DecodeUtf8Lenient(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+// UTF-8 as the file holds it: a byte that is no part of a character stands in alone.
+void DecodeUtf8Lenient(std::string_view bytes, PieceBuilder& out) {
   for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t len = CharLength(bytes, i);
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80 && !IsValidUtf8(bytes.substr(i, len)))
-      len = 0;
-    if (len == 0) {
-      AppendCarrier(out, static_cast<unsigned char>(bytes[i]));
-      ++i;
-    } else {
-      out.append(bytes.substr(i, len));
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      i += TakeAscii(bytes, i, out);
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8Char(bytes, i, cp);
+    if (len > 0 && IsValidUtf8(bytes.substr(i, len))) {
+      out.Char(cp, bytes.substr(i, len));
       i += len;
+    } else {
+      out.Kept(kUnknownSymbol, bytes.substr(i, 1));
+      ++i;
     }
   }
-  return out;
 }
 
-// Encodes the characters of one line at a time in the file's encoding: carriers become their
-// bytes; a surrogate that is no carrier cannot be written in UTF-8 or the code page, nor a
-// character that the code page lacks.
-class LineEncoder {
- public:
-  explicit LineEncoder(TextEncoding encoding) : encoding_(encoding) {
-    if (encoding == TextEncoding::Legacy) cd_.emplace(LegacyName(), "UTF-8");
-  }
-
-  bool Append(std::string_view text, Bytes& out, std::string* badChar) {
-    switch (encoding_) {
-      case TextEncoding::Utf16Le:
-      case TextEncoding::Utf16Be:
-        return AppendUtf16(text, out, badChar);
-      default:
-        return AppendBytes(text, out, badChar);
+void DecodeUtf16(std::string_view bytes, bool le, PieceBuilder& out) {
+  const auto unitAt = [&](std::size_t i) -> char32_t {
+    const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
+    return le ? b0 | (b1 << 8) : (b0 << 8) | b1;
+  };
+  const std::size_t n = bytes.size() & ~std::size_t{1};
+  for (std::size_t i = 0; i < n;) {
+    const char32_t u = unitAt(i);
+    if (u == '\n') {
+      out.LineEnd(bytes.substr(i, 2), false);
+      i += 2;
+    } else if (u == '\r' && i + 4 <= n && unitAt(i + 2) == '\n') {
+      out.LineEnd(bytes.substr(i, 4), true);
+      i += 4;
+    } else if (u >= 0xD800 && u <= 0xDBFF && i + 4 <= n && unitAt(i + 2) >= 0xDC00 &&
+               unitAt(i + 2) <= 0xDFFF) {
+      out.Char(0x10000 + ((u - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00), bytes.substr(i, 4));
+      i += 4;
+    } else {
+      out.Char(u, bytes.substr(i, 2));
+      i += 2;
     }
   }
-
- private:
-  bool AppendBytes(std::string_view text, Bytes& out, std::string* badChar) {
-    std::string bytes;
-    std::size_t i = 0;
-    const auto refuse = [&](std::size_t at) {
-      if (badChar) badChar->assign(text.substr(at, CharLength(text, at)));
-      return false;
-    };
-    while (i < text.size()) {
-      // The run up to the next surrogate goes through as it is, or through the converter.
-      std::size_t end = i;
-      while (end < text.size() && !IsSurrogate(text, end)) ++end;
-      if (end > i) {
-        const std::string_view run = text.substr(i, end - i);
-        if (!cd_) {
-          bytes.append(run);
-        } else if (cd_->ok()) {
-          bool approximated = false;
-          const std::size_t done = cd_->Run(run, bytes, approximated);
-          if (done < run.size()) return refuse(i + done);
-          if (approximated) {
-            if (badChar) badChar->clear();
-            return false;
-          }
-        } else {
-          // Without a converter only ASCII can be written.
-          for (std::size_t k = 0; k < run.size(); ++k) {
-            if (static_cast<unsigned char>(run[k]) >= 0x80) return refuse(i + k);
-            bytes.push_back(run[k]);
-          }
-        }
-      }
-      if (end < text.size()) {
-        if (!IsCarrier(text, end)) return refuse(end);
-        bytes.push_back(static_cast<char>(CarriedByte(text, end)));
-        end += 3;
-      }
-      i = end;
-    }
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    return true;
-  }
-
-  bool AppendUtf16(std::string_view text, Bytes& out, std::string* badChar) {
-    std::u16string units;
-    if (!Utf8ToUtf16(text, units)) {
-      // Only text that is not UTF-8 fails; name its first such character.
-      if (badChar) {
-        std::u16string one;
-        for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
-          const auto c = text.substr(i, CharLength(text, i));
-          if (!Utf8ToUtf16(c, one)) {
-            badChar->assign(c);
-            break;
-          }
-        }
-      }
-      return false;
-    }
-    const bool le = encoding_ == TextEncoding::Utf16Le;
-    for (char16_t u : units) {
-      const auto lo = static_cast<std::uint8_t>(u & 0xFF);
-      const auto hi = static_cast<std::uint8_t>(u >> 8);
-      out.push_back(le ? lo : hi);
-      out.push_back(le ? hi : lo);
-    }
-    return true;
-  }
-
-  TextEncoding encoding_;
-  std::optional<Iconv> cd_;
-};
-
-std::string DecodeUtf16(ByteSpan bytes, bool littleEndian) {
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (std::size_t k = 0; k < units.size(); ++k) {
-    const unsigned lo = bytes[2 * k + (littleEndian ? 0 : 1)];
-    const unsigned hi = bytes[2 * k + (littleEndian ? 1 : 0)];
-    units[k] = static_cast<char16_t>(lo | (hi << 8));
-  }
-  return Utf16ToUtf8(units);
 }
 
 std::string_view Mark(TextEncoding encoding) {
@@ -274,36 +230,8 @@ std::string_view Mark(TextEncoding encoding) {
   }
 }
 
-// The lines of a text: the parts between its "\n"s (a text without one is one line).
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = text.find('\n', start)) != std::string_view::npos; start = nl + 1)
-    lines.push_back(text.substr(start, nl - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-// Where each line of the file lies in its bytes: a line ends at a LF (a unit 0x000A in UTF-16),
-// which, with a CR right before it, is its line end. No byte of a character of the code pages or
-// of UTF-8 is a CR or a LF, so the file's lines are the decoded text's lines.
-std::vector<TextFileLine> FindLines(ByteSpan bytes, std::size_t start, bool utf16, bool le) {
-  std::vector<TextFileLine> lines;
-  const std::size_t unit = utf16 ? 2 : 1;
-  const auto unitAt = [&](std::size_t i) -> unsigned {
-    if (!utf16) return bytes[i];
-    return le ? bytes[i] | (bytes[i + 1] << 8) : (bytes[i] << 8) | bytes[i + 1];
-  };
-  std::size_t begin = start;
-  for (std::size_t i = start; i + unit <= bytes.size(); i += unit) {
-    if (unitAt(i) != '\n') continue;
-    std::size_t end = i;
-    if (end >= begin + unit && unitAt(end - unit) == '\r') end -= unit;
-    lines.push_back({begin, end, i + unit});
-    begin = i + unit;
-  }
-  lines.push_back({begin, bytes.size(), bytes.size()});
-  return lines;
+bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
 }
 
 }  // namespace
@@ -311,130 +239,174 @@ std::vector<TextFileLine> FindLines(ByteSpan bytes, std::size_t start, bool utf1
 TextFile ReadTextFile(Bytes bytes) {
   TextFile file;
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::string text;
-  std::size_t mark = 0;
+  PieceBuilder out(bytes.size());
   if (raw.substr(0, 3) == kUtf8Bom) {
     file.form.encoding = TextEncoding::Utf8Bom;
-    mark = 3;
-    text = DecodeUtf8Lenient(raw.substr(3));
+    DecodeUtf8Lenient(raw.substr(3), out);
   } else if (bytes.size() % 2 == 0 && bytes.size() >= 2 &&
              ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
     const bool le = bytes[0] == 0xFF;
     file.form.encoding = le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
-    mark = 2;
-    text = DecodeUtf16(ByteSpan(bytes).subspan(2), le);
+    DecodeUtf16(raw.substr(2), le, out);
   } else {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](auto b) { return b < 0x80; });
     // Plain ASCII is taken as the legacy code page: what the user types into such a file is then
     // written in the code page the games read.
     if (!ascii && IsValidUtf8(raw)) {
       file.form.encoding = TextEncoding::Utf8;
-      text.assign(raw);
+      DecodeUtf8Lenient(raw, out);
     } else {
       file.form.encoding = TextEncoding::Legacy;
-      text = DecodeLegacy(raw);
+      DecodeLegacy(raw, out);
     }
   }
-  const bool utf16 = mark == 2;
-  file.lines = FindLines(bytes, mark, utf16, utf16 && bytes[0] == 0xFF);
-  // Every line end becomes "\n"; the CR of a CR LF goes with it, any other CR stays in the text.
-  const std::vector<std::string_view> lines = SplitLines(text);
-  std::size_t crlf = 0;
-  file.text.reserve(text.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    if (i + 1 < lines.size()) {
-      if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-        ++crlf;
-      }
-      file.text.append(line).push_back('\n');
-    } else {
-      file.text.append(line);
-    }
-  }
-  // The more frequent of the two line ends is the one a new line gets.
-  file.form.lineEnd = lines.size() - 1 - crlf > crlf ? "\n" : "\r\n";
+  file.form.lineEnd = out.UsualLineEnd();
+  file.pieces = out.Take();
   file.bytes = std::move(bytes);
   return file;
 }
 
-bool WriteTextFile(std::string_view text, const TextFile& file, TextFile& written,
-                   std::string* badChar) {
-  const std::vector<std::string_view> before = SplitLines(file.text);
-  const std::vector<std::string_view> after = SplitLines(text);
-  KeyNumbers<std::string_view> numbers;
-  std::vector<int> a, b;
-  for (std::string_view line : before) a.push_back(numbers(line));
-  for (std::string_view line : after) b.push_back(numbers(line));
-  const MatchedPairs kept = MatchSequences(a, b);
+// Encodes new characters in one encoding.
+struct TextFileWriter::Encoder {
+  explicit Encoder(TextEncoding encoding) : encoding(encoding) {
+    if (encoding == TextEncoding::Legacy) cd.emplace(LegacyName(), "UTF-8");
+  }
 
-  // Each line of the new text: the line as read that it is (kept) or that it was (a changed line
-  // in the place of one that went), or none (a new line).
-  constexpr std::size_t kNone = SIZE_MAX;
-  std::vector<std::size_t> from(after.size(), kNone);
-  std::vector<bool> same(after.size(), false);
-  WalkMatches(
-      kept, before.size(), after.size(),
-      [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
-        for (; a0 < a1 && b0 < b1; ++a0, ++b0) from[b0] = a0;
-      },
-      [&](std::size_t ki, std::size_t kj) {
-        from[kj] = ki;
-        same[kj] = true;
-      });
-
-  const auto copy = [&](Bytes& out, std::size_t begin, std::size_t end) {
-    out.insert(out.end(), file.bytes.begin() + static_cast<std::ptrdiff_t>(begin),
-               file.bytes.begin() + static_cast<std::ptrdiff_t>(end));
-  };
-  const std::size_t lineCount = file.lines.size();
-  TextFile out;
-  out.form = file.form;
-  const std::string_view mark = Mark(file.form.encoding);
-  out.bytes.assign(mark.begin(), mark.end());
-  LineEncoder encoder(file.form.encoding);
-  for (std::size_t n = 0; n < after.size(); ++n) {
-    TextFileLine line;
-    line.begin = out.bytes.size();
-    const std::size_t was = from[n];
-    if (same[n] && was < lineCount) {
-      copy(out.bytes, file.lines[was].begin, file.lines[was].end);
-    } else if (!encoder.Append(after[n], out.bytes, badChar)) {
-      return false;
+  // Appends `units` encoded onto `out`; false, with the character in `badChar`, when the
+  // encoding cannot hold one.
+  bool Append(std::u16string_view units, Bytes& out, std::string& badChar) {
+    if (IsUtf16(encoding)) {
+      // UTF-16 holds every unit, a lone surrogate too.
+      const bool le = encoding == TextEncoding::Utf16Le;
+      for (char16_t u : units) {
+        const auto lo = static_cast<std::uint8_t>(u & 0xFF);
+        const auto hi = static_cast<std::uint8_t>(u >> 8);
+        out.push_back(le ? lo : hi);
+        out.push_back(le ? hi : lo);
+      }
+      return true;
     }
-    line.end = out.bytes.size();
-    if (n + 1 < after.size()) {
-      // A line keeps the line end it had; a line that had none (a new one, or the last one of the
-      // file) gets the file's usual one.
-      if (was < lineCount && file.lines[was].end < file.lines[was].next) {
-        copy(out.bytes, file.lines[was].end, file.lines[was].next);
-      } else {
-        encoder.Append(file.form.lineEnd, out.bytes, nullptr);
+    const std::string text = Utf16ToUtf8(units);
+    // A lone surrogate is no character of UTF-8 or of a code page.
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t cp = 0;
+      const std::size_t len = std::max<std::size_t>(DecodeUtf8Char(text, i, cp), 1);
+      if (IsSurrogate(cp)) {
+        badChar.assign(text, i, len);
+        return false;
+      }
+      i += len;
+    }
+    if (!cd) {
+      out.insert(out.end(), text.begin(), text.end());
+      return true;
+    }
+    std::string bytes;
+    if (!cd->ok()) {
+      // Without a converter only ASCII can be written.
+      for (std::size_t k = 0; k < text.size(); ++k) {
+        if (static_cast<unsigned char>(text[k]) >= 0x80) {
+          char32_t cp = 0;
+          badChar.assign(text, k, std::max<std::size_t>(DecodeUtf8Char(text, k, cp), 1));
+          return false;
+        }
+      }
+      bytes = text;
+    } else {
+      bool approximated = false;
+      const std::size_t done = cd->Run(text, bytes, approximated);
+      if (done < text.size()) {
+        char32_t cp = 0;
+        badChar.assign(text, done, std::max<std::size_t>(DecodeUtf8Char(text, done, cp), 1));
+        return false;
+      }
+      if (approximated) {
+        badChar.clear();
+        return false;
       }
     }
-    line.next = out.bytes.size();
-    out.lines.push_back(line);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
   }
-  out.text.assign(text);
-  written = std::move(out);
+
+  TextEncoding encoding;
+  std::optional<Iconv> cd;
+};
+
+TextFileWriter::TextFileWriter(const TextFileForm& form)
+    : encoder_(std::make_unique<Encoder>(form.encoding)), form_(form) {
+  const std::string_view mark = Mark(form.encoding);
+  out_.assign(mark.begin(), mark.end());
+}
+
+TextFileWriter::~TextFileWriter() = default;
+
+void TextFileWriter::Text(std::u16string_view units) {
+  pending_ += units;
+  if (pending_.size() >= 1 << 16) Flush();
+}
+
+void TextFileWriter::Kept(std::string_view bytes) {
+  Flush();
+  if (!failed_) out_.insert(out_.end(), bytes.begin(), bytes.end());
+}
+
+void TextFileWriter::NewLineEnd() {
+  for (char c : form_.lineEnd) pending_.push_back(static_cast<char16_t>(c));
+}
+
+void TextFileWriter::Piece(const TextPiece& piece) {
+  switch (piece.kind) {
+    case TextPiece::Kind::Text:
+      Text(piece.shown);
+      break;
+    case TextPiece::Kind::Kept:
+      Kept(piece.bytes);
+      break;
+    case TextPiece::Kind::LineEnd:
+      if (piece.bytes.empty()) {
+        NewLineEnd();
+      } else {
+        Kept(piece.bytes);
+      }
+      break;
+  }
+}
+
+void TextFileWriter::Flush() {
+  if (pending_.empty() || failed_) return;
+  failed_ = !encoder_->Append(pending_, out_, badChar_);
+  pending_.clear();
+}
+
+bool TextFileWriter::Finish(Bytes& out, std::string* badChar) {
+  Flush();
+  if (failed_) {
+    if (badChar) *badChar = badChar_;
+    return false;
+  }
+  out = std::move(out_);
+  out_.clear();
   return true;
 }
 
-std::string DecodeTextFile(ByteSpan bytes, TextFileForm& form) {
-  TextFile file = ReadTextFile(Bytes(bytes.begin(), bytes.end()));
-  form = file.form;
-  return std::move(file.text);
+bool WriteTextFile(const TextPieces& pieces, const TextFileForm& form, Bytes& out,
+                   std::string* badChar) {
+  TextFileWriter writer(form);
+  for (const TextPiece& piece : pieces) writer.Piece(piece);
+  return writer.Finish(out, badChar);
 }
 
-bool EncodeTextFile(std::string_view text, const TextFileForm& form, Bytes& out,
-                    std::string* badChar) {
-  TextFile empty = ReadTextFile({});
-  empty.form = form;
-  TextFile written;
-  if (!WriteTextFile(text, empty, written, badChar)) return false;
-  out = std::move(written.bytes);
-  return true;
+std::u16string ShownText(const TextPieces& pieces) {
+  std::u16string text;
+  for (const TextPiece& piece : pieces) {
+    if (piece.kind == TextPiece::Kind::LineEnd) {
+      text.push_back(u'\n');
+    } else {
+      text += piece.shown;
+    }
+  }
+  return text;
 }
 
 std::string EncodingName(TextEncoding encoding) {

@@ -1,10 +1,14 @@
 // How the bytes of a plain text file become the text the editor shows, and back, without losing a
-// byte: the text is UTF-8 with "\n" for every line end. The file as read is kept with the place of
-// each line in its bytes, so that a save writes every line the user did not change as it was read,
-// with its own line end, and encodes only the lines the user changed.
+// byte. The text is a sequence of pieces: characters that are what they show, characters that
+// stand in for bytes the edit control cannot show as they are (each knows the bytes it came
+// from), and line ends (each knows the bytes it came from, or that it is new). A save writes the
+// bytes each character and line end brought along and encodes only what is new: nothing is ever
+// found again by how it looks.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,50 +21,83 @@ enum class TextEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Legacy };
 
 struct TextFileForm {
   TextEncoding encoding = TextEncoding::Legacy;
-  std::string lineEnd = "\r\n";  // the line end most lines have; a new line gets it
+  std::string lineEnd = "\r\n";  // the line end most lines have (as text); a new line gets it
 };
 
-// Where one line of a text file lies in its bytes.
-struct TextFileLine {
-  std::size_t begin = 0;  // its first byte
-  std::size_t end = 0;    // the first byte of its line end ("\r\n" or "\n"); `next` when it has none
-  std::size_t next = 0;   // the first byte of the next line
+// One piece of a text as the edit control holds it.
+struct TextPiece {
+  enum class Kind : std::uint8_t {
+    Text,     // `shown` are characters as they are: a save encodes them
+    Kept,     // `shown` is one character standing in for `bytes` of the file
+    LineEnd,  // a line end: `bytes` from the file, or none for a new one (the file's usual one)
+  };
+  Kind kind = Kind::Text;
+  std::u16string shown;
+  std::string bytes;
+  bool operator==(const TextPiece&) const = default;
 };
+using TextPieces = std::vector<TextPiece>;
 
-// A text file as read or last written: its bytes, its form, its text (UTF-8, "\n" between lines)
-// and, for each line of the text, where it lies in the bytes.
+// The stand-ins the edit control shows for what it cannot hold as it is: a lone CR, U+2029 and
+// the noncharacters U+FDD0 and U+FDD1 (which it turns into line breaks), a lone surrogate of a
+// UTF-16 file and a byte that is no character. A legacy character that encodes back to other
+// bytes (code page 950's F9F9 reads as U+2550, which is A2A4) shows as that character.
+inline constexpr char16_t kCrSymbol = u'\x240D';
+inline constexpr char16_t kParagraphSymbol = u'\xB6';
+inline constexpr char16_t kUnknownSymbol = u'\xFFFD';
+
+// A text file as read: its bytes, its form and its text in pieces.
 struct TextFile {
   Bytes bytes;
   TextFileForm form;
-  std::string text;
-  std::vector<TextFileLine> lines;
+  TextPieces pieces;
 };
 
 // Decodes a file's bytes. A byte-order mark (UTF-8, UTF-16 LE or BE) names the encoding; else
 // the bytes are UTF-8 when they are valid UTF-8 and not plain ASCII; else they are in the legacy
-// code page. In UTF-8 (with its mark or without) and in the code page, a byte that is no part of
-// a character, or of one that would not encode back to the same bytes, is carried as the lone
-// surrogate U+DC00 + byte, so that it is written back as it was; no character decoded from a
-// file is a surrogate, so a carrier is never confused with one. A LF, or a CR LF, ends a line; a
-// lone CR is a character of the text. A file without line ends takes "\r\n" as its usual one.
+// code page. A LF, or a CR LF, ends a line; a lone CR is a character of the text. The more
+// frequent of the two line ends is the one a new line gets ("\r\n" when even).
 TextFile ReadTextFile(Bytes bytes);
 
-// Writes `text`, an edit of `file`'s text, into `written`. The two texts are compared line by
-// line: every line the edit kept is written with the bytes and the line end it had; every other
-// line is encoded in the file's encoding, a changed line (one in the place of a line that went)
-// with the line end that line had, a new line with the file's usual one (the last line has none).
-// False when the encoding cannot hold a character of a changed line (in UTF-8 and the code page:
-// a surrogate that is no carrier); `badChar` then names it (UTF-8).
-bool WriteTextFile(std::string_view text, const TextFile& file, TextFile& written,
+// Writes a text in a file's form, piece by piece: the mark, then what each piece stands for.
+class TextFileWriter {
+ public:
+  explicit TextFileWriter(const TextFileForm& form);
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  // Characters (UTF-16 units as the edit control holds them), encoded in the file's encoding.
+  void Text(std::u16string_view units);
+  // Bytes a character or a line end brought from its file, written as they are.
+  void Kept(std::string_view bytes);
+  // A new line end: the file's usual one.
+  void NewLineEnd();
+  void Piece(const TextPiece& piece);
+
+  // The bytes written. False when the encoding cannot hold a character of the text (in UTF-8 and
+  // the code page: a lone surrogate; in the code page: a character it lacks); `badChar` then
+  // names it (UTF-8), or is empty when the converter only reported an inexact conversion.
+  bool Finish(Bytes& out, std::string* badChar = nullptr);
+
+ private:
+  void Flush();
+
+  struct Encoder;
+  std::unique_ptr<Encoder> encoder_;
+  TextFileForm form_;
+  Bytes out_;
+  std::u16string pending_;
+  bool failed_ = false;
+  std::string badChar_;
+};
+
+// The whole text in pieces, in the given form.
+bool WriteTextFile(const TextPieces& pieces, const TextFileForm& form, Bytes& out,
                    std::string* badChar = nullptr);
 
-// ReadTextFile's text and form.
-std::string DecodeTextFile(ByteSpan bytes, TextFileForm& form);
-
-// Encodes a whole text in the given form, as a new file: each "\n" becomes the form's line end (a
-// CR before it stays a CR of its own), each carrier its byte; false as WriteTextFile.
-bool EncodeTextFile(std::string_view text, const TextFileForm& form, Bytes& out,
-                    std::string* badChar = nullptr);
+// The text as the edit control shows it: each piece's characters, "\n" for each line end.
+std::u16string ShownText(const TextPieces& pieces);
 
 // The encoding's name for messages: "UTF-8", "UTF-16", "代码页 936".
 std::string EncodingName(TextEncoding encoding);

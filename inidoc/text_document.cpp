@@ -17,10 +17,12 @@ void RefuseTooLarge() { AppMessageBox(LoadResString(IDS_FILE_TOO_LARGE), MbIcon:
 
 }  // namespace
 
+CTVLResTextDoc::~CTVLResTextDoc() {
+  if (m_source) m_source->DetachDocument();
+}
+
 bool CTVLResTextDoc::OnNewDocument() {
   m_file = ReadTextFile({});
-  m_text.clear();
-  m_bEdited = false;
   SetModifiedFlag(false);
   return true;
 }
@@ -40,40 +42,42 @@ bool CTVLResTextDoc::OnOpenDocument(const std::string& path) {
     return false;
   }
   m_file = ReadTextFile(std::move(bytes));
-  m_text = m_file.text;
-  m_bEdited = false;
   SetPathName(path);
   SetModifiedFlag(false);
   return true;
 }
 
-void CTVLResTextDoc::SetText(std::string text) {
-  if (text == m_text) return;
-  m_text = std::move(text);
-  m_bEdited = true;
+void CTVLResTextDoc::SetPieces(TextPieces pieces) {
+  m_file.pieces = std::move(pieces);
   SetModifiedFlag(true);
 }
 
 bool CTVLResTextDoc::OnSaveDocument(const std::string& path) {
-  TextFile written;
-  if (m_bEdited) {
+  Bytes written;
+  if (IsModified()) {
+    TextFileWriter writer(m_file.form);
+    if (m_source) {
+      m_source->WriteText(writer);
+    } else {
+      for (const TextPiece& piece : m_file.pieces) writer.Piece(piece);
+    }
     std::string badChar;
-    if (!WriteTextFile(m_text, m_file, written, &badChar)) {
+    if (!writer.Finish(written, &badChar)) {
       AppMessageBox(Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE), badChar,
                            EncodingName(m_file.form.encoding)),
                     MbIcon::Warning);
       return false;
     }
   } else {
-    written = m_file;
+    written = m_file.bytes;
   }
   std::string error;
-  if (!WriteFileAtomic(path, written.bytes, &error)) {
+  if (!WriteFileAtomic(path, written, &error)) {
     AppMessageBox(Format(LoadResString(IDS_INIDOC_WRITE_FAILED), PathForDisplay(path), error), MbIcon::Warning);
     return false;
   }
-  m_file = std::move(written);
-  m_bEdited = false;
+  m_file.bytes = std::move(written);
+  if (m_source) m_source->MarkSaved();
   SetPathName(path);
   SetModifiedFlag(false);
   return true;

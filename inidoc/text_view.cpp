@@ -1,11 +1,14 @@
 #include "inidoc/text_view.h"
 
 #include <QContextMenuEvent>
+#include <QDataStream>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <algorithm>
 
 #include "inidoc/inidoc_host.h"
@@ -23,34 +26,193 @@ QString ToQString(std::u16string_view units) {
   return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
 }
 
-std::u16string_view Units(const QString& s) {
+std::u16string_view Units(QStringView s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
 }
 
-// The character format of a stand-in (text_view_logic.h): its symbol and the units it carries.
-constexpr int kStandInSymbol = QTextFormat::UserProperty + 1;
-constexpr int kStandInKept = QTextFormat::UserProperty + 2;
+// The character formats that carry bytes: a stand-in character's, and a line end's (the format
+// of the block separator that ends the line). A character or line end without one is new.
+constexpr int kKeptBytes = QTextFormat::UserProperty + 1;
+constexpr int kLineEndBytes = QTextFormat::UserProperty + 2;
 
-QTextCharFormat StandInFormat(const EditPiece& piece, const QPalette& palette) {
-  QTextCharFormat format;
-  format.setProperty(kStandInSymbol, QString(QChar(piece.symbol)));
-  format.setProperty(kStandInKept, ToQString(std::u16string_view(piece.kept)));
-  format.setForeground(palette.color(QPalette::Disabled, QPalette::Text));
-  return format;
+// The clipboard format that carries pieces, with their bytes, from one text view to another of a
+// file in the same encoding: the encoding's tag, then the pieces.
+const QString kPiecesMimeType = QStringLiteral("application/x-tvlreseditor-text-pieces");
+
+QByteArray WritePieces(const std::string& tag, const TextPieces& pieces) {
+  QByteArray data;
+  QDataStream out(&data, QIODevice::WriteOnly);
+  out << QByteArray::fromStdString(tag) << static_cast<quint32>(pieces.size());
+  for (const TextPiece& piece : pieces) {
+    out << static_cast<quint8>(piece.kind) << ToQString(piece.shown)
+        << QByteArray::fromStdString(piece.bytes);
+  }
+  return data;
 }
 
-// The clipboard format that carries, from one text view to another, the document's units of what
-// was copied: the file's encoding (ClipboardTag), a line break, then the units as UTF-8.
-const QString kUnitsMimeType = QStringLiteral("application/x-tvlreseditor-text-units");
+// The pieces of clipboard data tagged `tag`; false for other data.
+bool ReadPieces(const QByteArray& data, const std::string& tag, TextPieces& pieces) {
+  QDataStream in(data);
+  QByteArray dataTag;
+  quint32 count = 0;
+  in >> dataTag >> count;
+  if (in.status() != QDataStream::Ok || dataTag.toStdString() != tag) return false;
+  pieces.clear();
+  for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k) {
+    quint8 kind = 0;
+    QString shown;
+    QByteArray bytes;
+    in >> kind >> shown >> bytes;
+    if (kind > static_cast<quint8>(TextPiece::Kind::LineEnd)) return false;
+    pieces.push_back({static_cast<TextPiece::Kind>(kind), std::u16string(Units(shown)),
+                      bytes.toStdString()});
+  }
+  return in.status() == QDataStream::Ok;
+}
 
-// Inserts pieces at the cursor (over its selection): stand-ins with their formats, plain text with
-// none, whatever the format before the cursor.
-void InsertPieces(QTextCursor& cursor, const std::vector<EditPiece>& pieces, const QPalette& palette) {
-  for (const EditPiece& piece : pieces) {
-    cursor.insertText(ToQString(std::u16string_view(piece.shown)),
-                      piece.symbol ? StandInFormat(piece, palette) : QTextCharFormat());
+// Walks the text from `start` to `end` (positions of the control's text) in pieces: runs of
+// characters as they are, each stand-in with its bytes, each line end with its bytes or none.
+template <class Sink>
+void WalkText(const QTextDocument& text, int start, int end, Sink& sink) {
+  for (QTextBlock block = text.findBlock(start); block.isValid() && block.position() < end;
+       block = block.next()) {
+    const int at = block.position();
+    const QString line = block.text();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const int from = std::max(fragment.position(), start);
+      const int to = std::min(fragment.position() + fragment.length(), end);
+      if (from >= to) continue;
+      const QStringView chars = QStringView(line).mid(from - at, to - from);
+      const QTextCharFormat format = fragment.charFormat();
+      if (format.hasProperty(kKeptBytes)) {
+        const QByteArray bytes = format.property(kKeptBytes).toByteArray();
+        for (QChar c : chars) sink.Kept(c, bytes);
+      } else {
+        sink.Text(chars);
+      }
+    }
+    const int separator = at + block.length() - 1;
+    const QTextBlock next = block.next();
+    if (next.isValid() && separator >= start && separator < end)
+      sink.LineEnd(next.charFormat().property(kLineEndBytes).toByteArray());
   }
 }
+
+std::string_view ByteView(const QByteArray& bytes) {
+  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+
+// The edit text of one document, shared by its views: the views show it and edit it, the
+// document asks it for the text when it saves. It lives as long as the document or a view.
+class SharedTextBuffer : public TextContentSource {
+ public:
+  SharedTextBuffer(CTVLResTextDoc& doc, const QFont& font, const QColor& standInColor)
+      : doc_(&doc), standIn_(standInColor) {
+    text_.setDefaultFont(font);
+    text_.setDocumentLayout(new QPlainTextDocumentLayout(&text_));
+    // The document is modified exactly while its text differs from the one last saved; undo
+    // back to it is no change.
+    QObject::connect(&text_, &QTextDocument::modificationChanged, &text_, [this](bool modified) {
+      if (doc_) doc_->SetModifiedFlag(modified);
+    });
+    // Loading is no step the user can undo.
+    text_.setUndoRedoEnabled(false);
+    QTextCursor cursor(&text_);
+    cursor.beginEditBlock();
+    Insert(cursor, doc.GetPieces());
+    cursor.endEditBlock();
+    text_.setUndoRedoEnabled(true);
+    text_.setModified(false);
+  }
+
+  QTextDocument& Text() { return text_; }
+
+  // Inserts pieces at the cursor, over its selection: each with the format that says what it is,
+  // whatever the format around it.
+  void Insert(QTextCursor& cursor, const TextPieces& pieces) const {
+    for (const TextPiece& piece : pieces) {
+      switch (piece.kind) {
+        case TextPiece::Kind::Text:
+          cursor.insertText(ToQString(piece.shown), QTextCharFormat());
+          break;
+        case TextPiece::Kind::Kept:
+          cursor.insertText(ToQString(piece.shown), Carrying(kKeptBytes, piece.bytes));
+          break;
+        case TextPiece::Kind::LineEnd:
+          cursor.insertBlock(QTextBlockFormat(), piece.bytes.empty()
+                                                     ? QTextCharFormat()
+                                                     : Carrying(kLineEndBytes, piece.bytes));
+          break;
+      }
+    }
+  }
+
+  TextPieces Pieces(int start, int end) const {
+    struct Sink {
+      TextPieces out;
+      void Text(QStringView chars) {
+        if (out.empty() || out.back().kind != TextPiece::Kind::Text) out.push_back({});
+        out.back().shown += Units(chars);
+      }
+      void Kept(QChar c, const QByteArray& bytes) {
+        out.push_back({TextPiece::Kind::Kept, std::u16string(1, c.unicode()), bytes.toStdString()});
+      }
+      void LineEnd(const QByteArray& bytes) {
+        out.push_back({TextPiece::Kind::LineEnd, {}, bytes.toStdString()});
+      }
+    } sink;
+    WalkText(text_, start, end, sink);
+    return std::move(sink.out);
+  }
+
+  void WriteText(TextFileWriter& writer) const override {
+    struct Sink {
+      TextFileWriter& writer;
+      void Text(QStringView chars) { writer.Text(Units(chars)); }
+      void Kept(QChar, const QByteArray& bytes) { writer.Kept(ByteView(bytes)); }
+      void LineEnd(const QByteArray& bytes) {
+        if (bytes.isEmpty()) {
+          writer.NewLineEnd();
+        } else {
+          writer.Kept(ByteView(bytes));
+        }
+      }
+    } sink{writer};
+    WalkText(text_, 0, text_.characterCount() - 1, sink);
+  }
+
+  void MarkSaved() override { text_.setModified(false); }
+  void DetachDocument() override { doc_ = nullptr; }
+
+ private:
+  QTextCharFormat Carrying(int property, const std::string& bytes) const {
+    QTextCharFormat format;
+    format.setProperty(property, QByteArray::fromStdString(bytes));
+    if (property == kKeptBytes) format.setForeground(standIn_);
+    return format;
+  }
+
+  CTVLResTextDoc* doc_;
+  QColor standIn_;
+  QTextDocument text_;
+};
+
+namespace {
+
+// Holds a view's share of the edit text as the view's last child, so that the text outlives the
+// view's edit control.
+class BufferHolder : public QObject {
+ public:
+  BufferHolder(QObject* parent, std::shared_ptr<SharedTextBuffer> buffer)
+      : QObject(parent), buffer_(std::move(buffer)) {}
+
+ private:
+  std::shared_ptr<SharedTextBuffer> buffer_;
+};
 
 }  // namespace
 
@@ -59,55 +221,44 @@ CTVLResTextView::CTVLResTextView(QWidget* parent) : QPlainTextEdit(parent) {
   // The edit view scrolls sideways instead of wrapping lines.
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
-  connect(this, &QPlainTextEdit::textChanged, this, [this] { OnTextChanged(); });
-  // What the user types next to a stand-in is plain text, never another stand-in. Only the caret's
-  // own format is set: with a selection the format would go onto the selected text.
+  // Whatever gets in at the caret without a format of its own is new: the caret never takes the
+  // format of a stand-in or a line end next to it. Only the caret's own format is set: with a
+  // selection the format would go onto the selected text.
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (closing_) return;
     const QTextCursor c = textCursor();
-    if (!c.hasSelection() && c.charFormat().hasProperty(kStandInSymbol))
+    if (c.hasSelection()) return;
+    const QTextCharFormat format = c.charFormat();
+    if (format.hasProperty(kKeptBytes) || format.hasProperty(kLineEndBytes))
       setCurrentCharFormat(QTextCharFormat());
   });
   RegisterCommands();
 }
 
-CTVLResTextView::~CTVLResTextView() { CTextFindDialog::CloseFor(this); }
+CTVLResTextView::~CTVLResTextView() {
+  closing_ = true;
+  CTextFindDialog::CloseFor(this);
+}
 
 CTVLResTextDoc* CTVLResTextView::GetTextDocument() const {
   return dynamic_cast<CTVLResTextDoc*>(GetDocument());
 }
 
 void CTVLResTextView::OnInitialUpdate() {
-  if (CTVLResTextDoc* doc = GetTextDocument()) ShowText(doc->GetText());
-}
-
-bool CTVLResTextView::LegacyPairs() const {
-  const CTVLResTextDoc* doc = GetTextDocument();
-  return doc && doc->GetForm().encoding == TextEncoding::Legacy;
-}
-
-void CTVLResTextView::ShowText(const std::string& docText) {
-  loading_ = true;
-  setPlainText(QString());
-  QTextCursor cursor(document());
-  cursor.beginEditBlock();
-  InsertPieces(cursor, ToEditPieces(docText, LegacyPairs()), palette());
-  cursor.endEditBlock();
-  // Loading is no step the user can undo.
-  document()->clearUndoRedoStacks();
-  setCurrentCharFormat(QTextCharFormat());
+  CTVLResTextDoc* doc = GetTextDocument();
+  if (!doc || buffer_) return;
+  auto shared = std::dynamic_pointer_cast<SharedTextBuffer>(doc->GetSource());
+  if (!shared) {
+    shared = std::make_shared<SharedTextBuffer>(*doc, font(),
+                                                palette().color(QPalette::Disabled, QPalette::Text));
+    doc->SetSource(shared);
+  }
+  buffer_ = shared.get();
+  new BufferHolder(this, shared);
+  setDocument(&shared->Text());
+  setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
   moveCursor(QTextCursor::Start);
-  document()->setModified(false);
-  loading_ = false;
-}
-
-void CTVLResTextView::OnDocumentChanged(Document& doc, int hint) {
-  if (notifying_ || &doc != GetDocument()) return;
-  // Another view of the document changed the text: show it, keeping the caret near where it was.
-  const int caret = textCursor().position();
-  ShowText(GetTextDocument()->GetText());
-  QTextCursor cursor = textCursor();
-  cursor.setPosition(std::min(caret, document()->characterCount() - 1));
-  setTextCursor(cursor);
+  setCurrentCharFormat(QTextCharFormat());
 }
 
 std::u16string CTVLResTextView::EditText() const {
@@ -118,92 +269,114 @@ std::u16string CTVLResTextView::EditText() const {
   return std::u16string(Units(raw));
 }
 
-std::vector<EditPiece> CTVLResTextView::EditPieces() const {
-  std::vector<EditPiece> pieces;
-  const auto plain = [&](std::u16string_view units) {
-    if (pieces.empty() || pieces.back().symbol != 0) pieces.push_back({});
-    pieces.back().shown += units;
-  };
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-    if (block != document()->begin()) plain(u"\n");
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!fragment.isValid()) continue;
-      const QString text = fragment.text();
-      const QTextCharFormat format = fragment.charFormat();
-      const QString symbol = format.property(kStandInSymbol).toString();
-      if (symbol.size() != 1) {
-        plain(Units(text));
-        continue;
-      }
-      const QString kept = format.property(kStandInKept).toString();
-      pieces.push_back({std::u16string(Units(text)), static_cast<char16_t>(symbol[0].unicode()),
-                        std::u16string(Units(kept))});
-    }
-  }
-  return pieces;
-}
-
-const EditTextMap& CTVLResTextView::Map() const {
-  const CTVLResTextDoc* doc = GetTextDocument();
-  static const std::string kNoFile;
-  const std::string& fileText = doc ? doc->GetFileText() : kNoFile;
-  const bool legacy = LegacyPairs();
-  if (!map_ || map_->LegacyPairs() != legacy || map_->FileText() != fileText)
-    map_.emplace(fileText, legacy);
-  return *map_;
-}
-
-std::string CTVLResTextView::DocumentText() const {
-  return Utf16ToUtf8(Map().Map(EditPieces()));
+TextPieces CTVLResTextView::Pieces(int start, int end) const {
+  if (!buffer_) return {};
+  const int last = document()->characterCount() - 1;
+  if (end < 0 || end > last) end = last;
+  return buffer_->Pieces(std::clamp(start, 0, end), end);
 }
 
 std::string CTVLResTextView::ClipboardTag() const {
   const CTVLResTextDoc* doc = GetTextDocument();
-  // The encoding's name also names the code page.
-  return EncodingName(doc ? doc->GetForm().encoding : TextEncoding::Legacy);
+  switch (doc ? doc->GetForm().encoding : TextEncoding::Legacy) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+      return "utf-8";
+    case TextEncoding::Utf16Le:
+      return "utf-16le";
+    case TextEncoding::Utf16Be:
+      return "utf-16be";
+    case TextEncoding::Legacy:
+      break;
+  }
+  return "cp" + std::to_string(LegacyCodePage());
 }
 
 QMimeData* CTVLResTextView::createMimeDataFromSelection() const {
   const QTextCursor c = textCursor();
+  const TextPieces pieces = Pieces(c.selectionStart(), c.selectionEnd());
   auto* data = new QMimeData;
-  data->setText(QTextDocumentFragment(c).toPlainText());
-  const std::u16string units =
-      Map().MapRange(EditPieces(), static_cast<std::size_t>(c.selectionStart()),
-                     static_cast<std::size_t>(c.selectionEnd()));
-  data->setData(kUnitsMimeType,
-                QByteArray::fromStdString(ClipboardTag() + '\n' + Utf16ToUtf8(units)));
+  // Other programs get the characters as they are; only the line ends become line breaks.
+  data->setText(ToQString(ShownText(pieces)));
+  data->setData(kPiecesMimeType, WritePieces(ClipboardTag(), pieces));
   return data;
 }
 
 void CTVLResTextView::insertFromMimeData(const QMimeData* source) {
-  if (!source) return;
-  std::vector<EditPiece> pieces;
-  const std::string ours = source->data(kUnitsMimeType).toStdString();
-  const std::string tag = ClipboardTag() + '\n';
-  if (ours.compare(0, tag.size(), tag) == 0) {
-    pieces = ToEditPieces(std::string_view(ours).substr(tag.size()), LegacyPairs());
-  } else if (source->hasText()) {
-    pieces.push_back({std::u16string(Units(source->text())), 0, {}});
-  } else {
-    return;
+  if (!source || !buffer_) return;
+  TextPieces pieces;
+  if (!source->hasFormat(kPiecesMimeType) ||
+      !ReadPieces(source->data(kPiecesMimeType), ClipboardTag(), pieces)) {
+    if (!source->hasText()) return;
+    // Characters from elsewhere are new; the line breaks among them become new line ends.
+    pieces = {{TextPiece::Kind::Text, std::u16string(Units(source->text())), {}}};
   }
   QTextCursor c = textCursor();
   c.beginEditBlock();
-  InsertPieces(c, pieces, palette());
+  buffer_->Insert(c, pieces);
   c.endEditBlock();
   setTextCursor(c);
   ensureCursorVisible();
 }
 
-void CTVLResTextView::OnTextChanged() {
-  if (loading_) return;
-  CTVLResTextDoc* doc = GetTextDocument();
-  if (!doc) return;
-  doc->SetText(DocumentText());
-  notifying_ = true;
-  doc->UpdateAllViews();
-  notifying_ = false;
+void CTVLResTextView::InsertTyped(const QString& text) {
+  QTextCursor c = textCursor();
+  if (text == QStringLiteral("\n")) {
+    c.insertBlock(c.blockFormat(), QTextCharFormat());
+  } else {
+    c.insertText(text, QTextCharFormat());
+  }
+  setTextCursor(c);
+  ensureCursorVisible();
+}
+
+void CTVLResTextView::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly()) {
+    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+      InsertTyped(QStringLiteral("\n"));
+      event->accept();
+      return;
+    }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+      InsertTyped(QString(QChar::LineSeparator));
+      event->accept();
+      return;
+    }
+    const QString text = event->text();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    // Ctrl with Alt is AltGr on some keyboards, which types characters.
+    const bool command = ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) ||
+                         (mods & Qt::MetaModifier);
+    if (!command && !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')) {
+      InsertTyped(text);
+      event->accept();
+      return;
+    }
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void CTVLResTextView::inputMethodEvent(QInputMethodEvent* event) {
+  if (isReadOnly() || (event->commitString().isEmpty() && event->replacementLength() == 0)) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  // The committed text goes in as new characters; the rest of the event (the text being
+  // composed) is the control's.
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  if (event->replacementLength() > 0) {
+    const int from = std::max(0, c.position() + event->replacementStart());
+    c.setPosition(from);
+    c.setPosition(std::min(from + event->replacementLength(), document()->characterCount() - 1),
+                  QTextCursor::KeepAnchor);
+  }
+  c.insertText(event->commitString(), QTextCharFormat());
+  c.endEditBlock();
+  setTextCursor(c);
+  QInputMethodEvent rest(event->preeditString(), event->attributes());
+  QPlainTextEdit::inputMethodEvent(&rest);
+  event->accept();
 }
 
 TextRange CTVLResTextView::Selection() const {

@@ -1,17 +1,16 @@
 // The text view (CTVLResTextView): the text document's text in an edit control that fills the
 // view, with the edit commands, the find box, the find and replace dialogs and the text-editing
-// context menu. The document gets the text as it is edited, so that closing a changed text asks
-// whether to save it, and saving writes what the control holds. What the control holds is taken
-// back by comparing it with the text the file holds (EditTextMap): whatever the user did not
-// edit keeps its units, whichever way the edit came (keys, the clipboard, drag and drop, undo,
-// find and replace).
+// context menu. The edit control holds the text: every character that stands in for bytes of the
+// file, and every line end of the file, carries those bytes in its character format, and only
+// the edits themselves move them (typing, deleting, the clipboard, drag and drop, replace, undo
+// and redo). The views of one document share one edit text, so an edit costs what it changes.
 #pragma once
 
 #include <QPlainTextEdit>
-#include <optional>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "inidoc/text_codec.h"
 #include "inidoc/text_view_logic.h"
 #include "platform/view.h"
 
@@ -19,6 +18,7 @@ class CTVLResTextDoc;
 
 namespace tvl {
 
+class SharedTextBuffer;
 
 class CTVLResTextView : public QPlainTextEdit, public View {
   Q_OBJECT
@@ -27,15 +27,15 @@ class CTVLResTextView : public QPlainTextEdit, public View {
   ~CTVLResTextView() override;
 
   QWidget* GetWidget() override { return this; }
-  // Shows the document's text.
+  // Shows the document's text: the text another view of it already edits, or the file's.
   void OnInitialUpdate() override;
-  // Another view of the document changed the text.
-  void OnDocumentChanged(Document& doc, int hint) override;
 
   CTVLResTextDoc* GetTextDocument() const;
 
   // The control's text: UTF-16 units, lines ending in '\n', positions as the cursor counts them.
   std::u16string EditText() const;
+  // The pieces of the units [start, end) of the control's text (all of it by default).
+  TextPieces Pieces(int start = 0, int end = -1) const;
   TextRange Selection() const;
   void SetSelection(TextRange range);
 
@@ -52,29 +52,24 @@ class CTVLResTextView : public QPlainTextEdit, public View {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
-  // Copy, cut and drag give other programs the characters shown, and a text view the units they
-  // stand for; a paste or drop brings back those units when they come from a text view of a file
-  // in the same encoding, else the characters.
+  // A typed character, line break or input-method text is new, whatever stands next to it.
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  // Copy, cut and drag give other programs the characters shown, and a text view of a file in the
+  // same encoding the pieces with the bytes they carry; a paste or drop inserts those pieces, or
+  // else the characters as new ones.
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void RegisterCommands();
-  void OnTextChanged();
-  // The control's text in pieces, the stand-ins as their formats tell.
-  std::vector<EditPiece> EditPieces() const;
-  // The comparison with the text the file holds, made again when a save changed that.
-  const EditTextMap& Map() const;
-  // The control's text as the document keeps it.
-  std::string DocumentText() const;
-  void ShowText(const std::string& docText);
-  bool LegacyPairs() const;
-  // What a paste must match to bring back units: the encoding of the document's file.
+  // Inserts new characters at the cursor, over its selection.
+  void InsertTyped(const QString& text);
+  // What the private clipboard format is tagged with: pieces carry bytes of this encoding.
   std::string ClipboardTag() const;
 
-  mutable std::optional<EditTextMap> map_;
-  bool loading_ = false;
-  bool notifying_ = false;
+  SharedTextBuffer* buffer_ = nullptr;  // held by a child of the view
+  bool closing_ = false;
 };
 
 }  // namespace tvl

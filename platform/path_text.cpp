@@ -11,11 +11,6 @@
 namespace tvl {
 namespace {
 
-// A byte of a name that no decode accepts travels as this code point plus the byte.
-constexpr char32_t kByteCarrier = 0xDC00;
-
-bool IsCarrier(char32_t cp) { return cp >= kByteCarrier + 0x80 && cp <= kByteCarrier + 0xFF; }
-
 // A name as UTF-8, with each byte that is not part of a character carried.
 std::string DecodeUtf8Carrying(std::string_view raw, int& carried, int& characters) {
   std::string out;
@@ -24,7 +19,7 @@ std::string DecodeUtf8Carrying(std::string_view raw, int& carried, int& characte
     const std::size_t len = DecodeUtf8Char(raw, i, cp);
     // A surrogate's generalised form is no character of a file name: its bytes are carried.
     if (len == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      AppendUtf8(out, kByteCarrier + static_cast<unsigned char>(raw[i]));
+      AppendCarriedByte(out, static_cast<unsigned char>(raw[i]));
       ++carried;
       ++i;
     } else {
@@ -61,7 +56,7 @@ std::string DecodeLegacyCarrying(std::string_view raw, int& carried) {
       out += ch;
       ++i;
     } else {
-      AppendUtf8(out, kByteCarrier + b);
+      AppendCarriedByte(out, b);
       ++carried;
       ++i;
     }
@@ -103,15 +98,15 @@ std::vector<std::string> NameForms(std::string_view name) {
     run.clear();
   };
   for (std::size_t i = 0; i < name.size();) {
-    char32_t cp = 0;
-    std::size_t len = DecodeUtf8Char(name, i, cp);
-    if (len == 0) len = 1;  // not text: kept as it is
-    if (len > 1 && IsCarrier(cp)) {
+    unsigned char byte = 0;
+    std::size_t len = DecodeCarriedByte(name, i, byte);
+    if (len > 0) {
       flushRun();
-      const char byte = static_cast<char>(cp - kByteCarrier);
-      utf8.push_back(byte);
-      legacy.push_back(byte);
+      utf8.push_back(static_cast<char>(byte));
+      legacy.push_back(static_cast<char>(byte));
     } else {
+      char32_t cp = 0;
+      len = std::max<std::size_t>(DecodeUtf8Char(name, i, cp), 1);  // not text: kept as it is
       if (static_cast<unsigned char>(name[i]) >= 0x80) plain = false;
       utf8.append(name.substr(i, len));
       run.append(name.substr(i, len));

@@ -352,4 +352,19 @@ std::string_view TrimSpaceTab(std::string_view text) {
   return TrimSpaceTabRight(TrimSpaceTabLeft(text));
 }
 
+
+// ---- Carried bytes ----
+void AppendCarriedByte(std::string& out, unsigned char byte) {
+  AppendUtf8(out, kCarriedByteBase + byte);
+}
+
+std::size_t DecodeCarriedByte(std::string_view text, std::size_t i, unsigned char& byte) {
+  char32_t cp = 0;
+  const std::size_t len = DecodeUtf8Char(text, i, cp);
+  if (len == 0 || !IsCarriedByte(cp)) return 0;
+  byte = static_cast<unsigned char>(cp - kCarriedByteBase);
+  return len;
+}
+// ---- end of carried bytes ----
+
 }  // namespace tvl

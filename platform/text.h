@@ -84,4 +84,20 @@ std::string_view TrimSpaceTab(std::string_view text);
 std::string_view TrimSpaceTabLeft(std::string_view text);
 std::string_view TrimSpaceTabRight(std::string_view text);
 
+// ---- Carried bytes ----
+// A byte that is no part of any character of its text (a stray byte of a file, or of a file
+// name) travels through UTF-8 text as the lone low surrogate U+DC00 + byte, in the generalised
+// form of UTF-8 (ED B0 80 .. ED B3 BF). No decode of a file or of a name makes a surrogate, so a
+// carrier is never taken for a character, and the text maps back to the very bytes.
+inline constexpr char32_t kCarriedByteBase = 0xDC00;
+constexpr bool IsCarriedByte(char32_t cp) {
+  return cp >= kCarriedByteBase && cp <= kCarriedByteBase + 0xFF;
+}
+// Appends the carrier of `byte`.
+void AppendCarriedByte(std::string& out, unsigned char byte);
+// The carrier at byte `i` of `text`: its length (3) with its byte in `byte`, or 0 when none is
+// there.
+std::size_t DecodeCarriedByte(std::string_view text, std::size_t i, unsigned char& byte);
+// ---- end of carried bytes ----
+
 }  // namespace tvl

@@ -61,20 +61,11 @@ bool ReadsIni(const fs::path& path, const Bytes& bytes) {
   return kind != kGnrlNone && !ReadGNRLFile(kind, AsText(bytes)).items.empty();
 }
 
-// The text as the view shows it encodes back to the very bytes; in a file of mixed line ends,
-// which a save writes with the file's usual one, to bytes that read as the same text.
+// The text as the view holds it writes back to the very bytes.
 bool DecodesText(const fs::path&, const Bytes& bytes) {
-  TextFileForm form, again;
-  const std::string text = DecodeTextFile(bytes, form);
+  const TextFile file = ReadTextFile(bytes);
   Bytes back;
-  if (!EncodeTextFile(text, form, back) || DecodeTextFile(back, again) != text) return false;
-  const std::string_view raw = AsText(bytes);
-  const std::size_t lf = raw.find('\n');
-  const bool crlf = raw.find("\r\n") != std::string_view::npos;
-  bool loneLf = false;
-  for (std::size_t i = lf; i != std::string_view::npos; i = raw.find('\n', i + 1))
-    loneLf = loneLf || i == 0 || raw[i - 1] != '\r';
-  return back == bytes || (crlf && loneLf);
+  return WriteTextFile(file.pieces, file.form, back) && back == bytes;
 }
 
 bool ImportsText(const fs::path&, const Bytes& bytes) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "inidoc/text_diff.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -25,11 +24,18 @@ struct Fixture {
 };
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::string ToString(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+TextPiece T(std::u16string shown) { return {TextPiece::Kind::Text, std::move(shown), {}}; }
+TextPiece K(char16_t symbol, std::string bytes) {
+  return {TextPiece::Kind::Kept, std::u16string(1, symbol), std::move(bytes)};
+}
+TextPiece L(std::string bytes = {}) { return {TextPiece::Kind::LineEnd, {}, std::move(bytes)}; }
 
 struct FileCase {
   const char* name;
   std::string bytes;
-  std::string text;  // what the view is given
+  std::u16string shown;  // what the view shows
   TextEncoding encoding;
   const char* lineEnd;
 };
@@ -37,44 +43,37 @@ struct FileCase {
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 const FileCase kFiles[] = {
-    {"CrLf", "one\r\ntwo\r\n", "one\ntwo\n", TextEncoding::Legacy, "\r\n"},
-    {"Lf", "one\ntwo\n", "one\ntwo\n", TextEncoding::Legacy, "\n"},
-    {"NoFinalLineEnd", "one\r\ntwo", "one\ntwo", TextEncoding::Legacy, "\r\n"},
-    {"NoLineEndAtAll", "one", "one", TextEncoding::Legacy, "\r\n"},
-    {"Empty", "", "", TextEncoding::Legacy, "\r\n"},
-    {"Utf8Bom", "\xEF\xBB\xBF中文\r\nx\r\n", "中文\nx\n", TextEncoding::Utf8Bom, "\r\n"},
-    {"Utf8", "中文\nx", "中文\nx", TextEncoding::Utf8, "\n"},
-    {"Gbk", "\xD6\xD0\xCE\xC4\r\n[Section]\r\n", "中文\n[Section]\n", TextEncoding::Legacy, "\r\n"},
-    {"NulByte", std::string("a\0b\r\n", 5), std::string("a\0b\n", 4), TextEncoding::Legacy, "\r\n"},
-    {"Utf16Le",
-     std::string("\xFF\xFE"
-                 "a\0\r\0\n\0\x2D\x4E",
-                 10),
-     "a\n中", TextEncoding::Utf16Le, "\r\n"},
-    {"Utf16Be", std::string("\xFE\xFF\0a\0\n", 6), "a\n", TextEncoding::Utf16Be, "\n"},
-    // Bytes that start no character travel as the lone surrogates U+DC00 + byte.
-    {"BrokenGbk", "\xD6\xD0\xFF\xCE", "中\xED\xB3\xBF\xED\xB3\x8E", TextEncoding::Legacy, "\r\n"},
-    // A UTF-8 file with its mark holding a GBK comment, a Latin-1 é, a real U+EF80 and the bytes
-    // of a carrier's own form: only the bytes that are no UTF-8 are carried, each on its own.
-    {"Utf8BomWithStrayBytes",
-     "\xEF\xBB\xBF" "a;\xD6\xD0\r\n\xE9\xEE\xBE\x80\xED\xB2\x80\r\n",
-     "a;\xED\xB3\x96\xED\xB3\x90\n\xED\xB3\xA9\xEE\xBE\x80\xED\xB3\xAD\xED\xB2\xB2\xED\xB2\x80\n",
-     TextEncoding::Utf8Bom, "\r\n"},
-    {"LoneCr", "a\rb\r\n", "a\rb\n", TextEncoding::Legacy, "\r\n"},
-    // A lone CR right before a line end stays a character of the text.
-    {"LoneCrBeforeLineEnd", "a\r\r\nb\r\n", "a\r\nb\n", TextEncoding::Legacy, "\r\n"},
+    {"CrLf", "one\r\ntwo\r\n", u"one\ntwo\n", TextEncoding::Legacy, "\r\n"},
+    {"Lf", "one\ntwo\n", u"one\ntwo\n", TextEncoding::Legacy, "\n"},
+    {"NoFinalLineEnd", "one\r\ntwo", u"one\ntwo", TextEncoding::Legacy, "\r\n"},
+    {"NoLineEndAtAll", "one", u"one", TextEncoding::Legacy, "\r\n"},
+    {"Empty", "", u"", TextEncoding::Legacy, "\r\n"},
+    {"Utf8Bom", "\xEF\xBB\xBF中文\r\nx\r\n", u"中文\nx\n", TextEncoding::Utf8Bom, "\r\n"},
+    {"Utf8", "中文\nx", u"中文\nx", TextEncoding::Utf8, "\n"},
+    {"Gbk", "\xD6\xD0\xCE\xC4\r\n[Section]\r\n", u"中文\n[Section]\n", TextEncoding::Legacy, "\r\n"},
+    {"NulByte", std::string("a\0b\r\n", 5), std::u16string(u"a\0b\n", 4), TextEncoding::Legacy,
+     "\r\n"},
+    {"Utf16Le", std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10), u"a\n中",
+     TextEncoding::Utf16Le, "\r\n"},
+    {"Utf16Be", std::string("\xFE\xFF\0a\0\n", 6), u"a\n", TextEncoding::Utf16Be, "\n"},
+    {"BrokenGbk", "\xD6\xD0\xFF\xCE", u"中\xFFFD\xFFFD", TextEncoding::Legacy, "\r\n"},
+    {"Utf8BomWithStrayBytes", "\xEF\xBB\xBF" "a;\xD6\xD0\r\n\xE9\xEE\xBE\x80\xED\xB2\x80\r\n",
+     u"a;\xFFFD\xFFFD\n\xFFFD\xEF80\xFFFD\xFFFD\xFFFD\n", TextEncoding::Utf8Bom, "\r\n"},
+    {"LoneCr", "a\rb\r\n", u"a\x240D" u"b\n", TextEncoding::Legacy, "\r\n"},
+    {"LoneCrBeforeLineEnd", "a\r\r\nb\r\n", u"a\x240D\nb\n", TextEncoding::Legacy, "\r\n"},
+    {"MoreLfThanCrLf", "a\nb\nc\r\n", u"a\nb\nc\n", TextEncoding::Legacy, "\n"},
 };
 
 class TextFiles : public testing::TestWithParam<FileCase> {};
 
 }  // namespace
 
-TEST_P(TextFiles, DecodedForTheViewAndSavedUnchanged) {
+TEST_P(TextFiles, ShownByTheViewAndSavedUnchanged) {
   const auto& c = GetParam();
   Fixture f;
   const std::string path = f.dir.Write("a.txt", c.bytes);
   ASSERT_TRUE(f.doc.OnOpenDocument(path));
-  EXPECT_EQ(f.doc.GetText(), c.text);
+  EXPECT_EQ(ShownText(f.doc.GetPieces()), c.shown);
   EXPECT_EQ(f.doc.GetForm().encoding, c.encoding);
   EXPECT_EQ(f.doc.GetForm().lineEnd, c.lineEnd);
   EXPECT_FALSE(f.doc.IsModified());
@@ -85,21 +84,67 @@ TEST_P(TextFiles, DecodedForTheViewAndSavedUnchanged) {
   EXPECT_TRUE(f.boxes.shown.empty());
 }
 
-TEST_P(TextFiles, EncodedBackTheSameWay) {
+// Written piece by piece, the pieces give the very bytes, whether or not the document thinks it
+// was edited.
+TEST_P(TextFiles, PiecesWriteBackTheSameBytes) {
   const auto& c = GetParam();
-  TextFileForm form;
-  const std::string text = DecodeTextFile(ToBytes(c.bytes), form);
+  const TextFile file = ReadTextFile(ToBytes(c.bytes));
   Bytes out;
-  ASSERT_TRUE(EncodeTextFile(text, form, out));
-  EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes);
+  ASSERT_TRUE(WriteTextFile(file.pieces, file.form, out));
+  EXPECT_EQ(ToString(out), c.bytes);
+  Fixture f;
+  const std::string path = f.dir.Write("a.txt", c.bytes);
+  ASSERT_TRUE(f.doc.OnOpenDocument(path));
+  f.doc.SetPieces(f.doc.GetPieces());
+  EXPECT_TRUE(f.doc.IsModified());
+  ASSERT_TRUE(f.doc.OnSaveDocument(path));
+  EXPECT_EQ(ReadText(path), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFiles, testing::ValuesIn(kFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every byte sequence of a code page, decoded and encoded back, with and without a character typed
-// in front: the bytes the user did not touch come back as they were. Code page 950 gives ten
-// characters for two byte pairs each (F9F9 and A2A4 both read as U+2550).
+// What the edit control would turn into line breaks or cannot show stands in as a visible
+// character that carries the file's bytes; so does a line end, and a character that the code
+// page reads as one that encodes back to other bytes.
+TEST(TextCodec, StandInsAndLineEndsCarryTheirBytes) {
+  tvltest::ScopedCodePage codePage(936);
+  const struct {
+    const char* name;
+    int codePage;
+    std::string bytes;
+    TextPieces pieces;
+  } cases[] = {
+      {"a lone CR and line ends", 936, "a\rb\r\nc\n", {T(u"a"), K(u'\x240D', "\r"), T(u"b"),
+                                                         L("\r\n"), T(u"c"), L("\n")}},
+      {"UTF-8 separators and noncharacters", 936,
+       "a\xE2\x80\xA9\xE2\x80\xA8\xEF\xB7\x90\xEF\xB7\x91\xEF\xBF\xBD",
+       {T(u"a"), K(u'\xB6', "\xE2\x80\xA9"), T(u"\x2028"), K(u'\xFFFD', "\xEF\xB7\x90"),
+        K(u'\xFFFD', "\xEF\xB7\x91"), T(u"\xFFFD")}},
+      {"stray bytes of a UTF-8 file with its mark", 936, "\xEF\xBB\xBF\xC0\xAF\r\nz",
+       {K(u'\xFFFD', "\xC0"), K(u'\xFFFD', "\xAF"), L("\r\n"), T(u"z")}},
+      {"UTF-16 lone surrogates, a pair and a CR", 936,
+       std::string("\xFF\xFE\x00\xD8" "a\0\x3D\xD8\x00\xDE\r\0\r\0\n\0", 16),
+       {K(u'\xFFFD', std::string("\x00\xD8", 2)), T(u"a\xD83D\xDE00"),
+        K(u'\x240D', std::string("\r\0", 2)), L(std::string("\r\0\n\0", 4))}},
+      {"code page 950 duplicates", 950, "\xF9\xF9\xA2\xA4\xFF",
+       {K(u'\x2550', "\xF9\xF9"), T(u"\x2550"), K(u'\xFFFD', "\xFF")}},
+      {"a GBK lead byte before a line end", 936, "a\x81\r\n",
+       {T(u"a"), K(u'\xFFFD', "\x81"), L("\r\n")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLegacyCodePage(c.codePage);
+    const TextFile file = ReadTextFile(ToBytes(c.bytes));
+    EXPECT_EQ(file.pieces, c.pieces);
+    Bytes out;
+    ASSERT_TRUE(WriteTextFile(file.pieces, file.form, out));
+    EXPECT_TRUE(ToString(out) == c.bytes);
+  }
+}
+
+// Every byte sequence of a code page comes back as it was, with and without a character typed in
+// front.
 TEST(TextCodec, EveryByteOfEachCodePageComesBackThroughAnEdit) {
   tvltest::ScopedCodePage codePage(936);
   std::string all = "x";
@@ -113,192 +158,65 @@ TEST(TextCodec, EveryByteOfEachCodePageComesBackThroughAnEdit) {
   for (const int codePage : {936, 950}) {
     SCOPED_TRACE(codePage);
     SetLegacyCodePage(codePage);
-    TextFileForm form;
-    const std::string text = DecodeTextFile(ToBytes(all), form);
-    ASSERT_EQ(form.encoding, TextEncoding::Legacy);
+    TextFile file = ReadTextFile(ToBytes(all));
+    ASSERT_EQ(file.form.encoding, TextEncoding::Legacy);
     Bytes out;
-    ASSERT_TRUE(EncodeTextFile(text, form, out));
-    EXPECT_TRUE(std::string(out.begin(), out.end()) == all);
+    ASSERT_TRUE(WriteTextFile(file.pieces, file.form, out));
+    EXPECT_TRUE(ToString(out) == all);
     std::string typed;
     ASSERT_TRUE(Utf8ToLegacy("中", typed));
-    ASSERT_TRUE(EncodeTextFile("中" + text, form, out));
-    EXPECT_TRUE(std::string(out.begin(), out.end()) == typed + all);
-  }
-  SetLegacyCodePage(950);
-  TextFileForm form;
-  EXPECT_EQ(DecodeTextFile(ToBytes("\xA2\xA4\xF9\xF9"), form), "═\xED\xB3\xB9\xED\xB3\xB9");
-}
-
-TEST(TextCodec, SurrogateThatCarriesNoByteCannotBeWritten) {
-  for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf8Bom, TextEncoding::Legacy}) {
-    TextFileForm form;
-    form.encoding = encoding;
-    Bytes out;
-    std::string bad;
-    EXPECT_FALSE(EncodeTextFile("a\xED\xA0\x80", form, out, &bad));  // U+D800
-    EXPECT_EQ(bad, "\xED\xA0\x80");
-    ASSERT_TRUE(EncodeTextFile("a\xED\xB2\x80", form, out));          // carries 0x80
-    EXPECT_EQ(out.back(), 0x80);
+    file.pieces.insert(file.pieces.begin(), T(u"中"));
+    ASSERT_TRUE(WriteTextFile(file.pieces, file.form, out));
+    EXPECT_TRUE(ToString(out) == typed + all);
   }
 }
 
-// An edited text is compared with the file line by line: every line the user did not change is
-// written as it was read, with its own line end; a changed line is encoded with the line end it
-// had; a new line gets the file's usual line end.
-TEST(TextDocument, EditedTextKeepsEveryLineTheUserDidNotChange) {
+// Only what is new is encoded: a new line end is the file's usual one, a new character is
+// encoded, and one the encoding cannot hold refuses the whole text. A lone surrogate is new text
+// like any other: it is no byte, whatever its number.
+TEST(TextCodec, NewTextIsEncodedAndRefusedWhenItCannotBe) {
+  tvltest::ScopedCodePage codePage(936);
   const struct {
     const char* name;
-    std::string bytes;
-    std::string edited;
-    std::string saved;
+    TextEncoding encoding;
+    const char* lineEnd;
+    TextPieces pieces;
+    std::string bytes;  // empty: refused
+    std::string bad;
   } cases[] = {
-      {"code page", "\xD6\xD0\r\n", "中文\n新行\n", "\xD6\xD0\xCE\xC4\r\n\xD0\xC2\xD0\xD0\r\n"},
-      {"UTF-8", "中\n", "中文\n", "中文\n"},
-      {"UTF-8 with its mark, a new line", "\xEF\xBB\xBFx", "y\nz", "\xEF\xBB\xBFy\r\nz"},
-      {"a line added to mixed line ends", "a\nb\nc\r\n", "a\nb\nc\nd", "a\nb\nc\r\nd"},
-      {"an edited line keeps its line end", "a\r\nb\nc\r\nd\r\n", "a\nbX\nc\nd\n",
-       "a\r\nbX\nc\r\nd\r\n"},
-      {"lines inserted before others", "a\nb\r\nc\n", "new\na\nb\nc\n", "new\na\nb\r\nc\n"},
-      {"lines deleted", "a\r\nb\nc\r\nd\n", "a\nd\n", "a\r\nd\n"},
-      {"a line split in two", "ab\nx\r\ny\r\n", "a\nb\nx\ny\n", "a\nb\r\nx\r\ny\r\n"},
-      {"two lines joined", "a\nb\r\nc\r\n", "ab\nc\n", "ab\nc\r\n"},
-      {"the last line followed by a new one", "a\nb", "a\nb\nc", "a\nb\nc"},
-      {"the last line end removed", "a\r\nb\r\n", "a\nb", "a\r\nb"},
-      {"a lone CR before a line end in a LF file", "x\na\r\r\nb\n", "x!\na\r\nb\n",
-       "x!\na\r\r\nb\n"},
-      {"a broken byte survives an edit elsewhere", "\xFFok", "\xED\xB3\xBFok!", "\xFFok!"},
-      {"a broken byte in a line left alone", "\xFF\r\nok", "\xED\xB3\xBF\nok!", "\xFF\r\nok!"},
-      {"UTF-16", std::string("\xFF\xFE" "a\0", 4), "b", std::string("\xFF\xFE" "b\0", 4)},
-      {"UTF-16 line ends", std::string("\xFF\xFE" "a\0\n\0b\0\r\0\n\0", 12), "a\nb\nc",
-       std::string("\xFF\xFE" "a\0\n\0b\0\r\0\n\0c\0", 14)},
-      {"everything deleted", "a\r\nb\n", "", ""},
+      {"code page, kept and new line ends", TextEncoding::Legacy, "\n",
+       {T(u"中"), L("\r\n"), T(u"文"), L(), K(u'\xFFFD', "\xFF")},
+       "\xD6\xD0\r\n\xCE\xC4\n\xFF", ""},
+      {"UTF-8 with its mark", TextEncoding::Utf8Bom, "\r\n", {T(u"中"), L()},
+       "\xEF\xBB\xBF\xE4\xB8\xAD\r\n", ""},
+      {"UTF-16 BE holds a lone surrogate", TextEncoding::Utf16Be, "\r\n", {T(u"\xDC80"), L()},
+       std::string("\xFE\xFF\xDC\x80\0\r\0\n", 8), ""},
+      {"UTF-8 refuses a lone surrogate", TextEncoding::Utf8, "\n", {T(u"a\xDC80")}, "",
+       "\xED\xB2\x80"},
+      {"the code page refuses a lone surrogate", TextEncoding::Legacy, "\r\n", {T(u"\xDCFF")}, "",
+       "\xED\xB3\xBF"},
+      {"the code page refuses what it lacks", TextEncoding::Legacy, "\r\n",
+       {T(u"a"), K(u'\xFFFD', "\xFF"), T(u"\xD83D\xDE00")}, "", "\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture f;
-    const std::string path = f.dir.Write("a.txt", c.bytes);
-    ASSERT_TRUE(f.doc.OnOpenDocument(path));
-    f.doc.SetText(c.edited);
-    EXPECT_TRUE(f.doc.IsModified());
-    ASSERT_TRUE(f.doc.OnSaveDocument(path));
-    EXPECT_FALSE(f.doc.IsModified());
-    EXPECT_EQ(ReadText(path), c.saved);
-    EXPECT_EQ(f.doc.GetText(), c.edited);
-    EXPECT_EQ(f.doc.GetFileText(), c.edited);
-  }
-}
-
-// Code page 950 reads F9F9 as the character that A2A4 encodes: a line the user did not change
-// keeps its F9F9, an edited line keeps the pair as its carriers.
-TEST(TextDocument, CodePageDuplicatesSurviveAnEdit) {
-  tvltest::ScopedCodePage codePage(950);
-  Fixture f;
-  const std::string path = f.dir.Write("a.txt", "\xF9\xF9\xA2\xA4\r\n\xF9\xF9\r\n");
-  ASSERT_TRUE(f.doc.OnOpenDocument(path));
-  std::string text = f.doc.GetText();
-  text.insert(text.find('\n') + 1, "x");
-  f.doc.SetText(text);
-  ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadText(path), "\xF9\xF9\xA2\xA4\r\nx\xF9\xF9\r\n");
-}
-
-// A save is what the next one compares with: its lines and their places in the bytes written.
-TEST(TextDocument, SavedFileIsWhatTheNextEditIsComparedWith) {
-  Fixture f;
-  const std::string path = f.dir.Write("a.txt", "a\r\nb\n");
-  ASSERT_TRUE(f.doc.OnOpenDocument(path));
-  f.doc.SetText("aaaa\nb\n");
-  ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadText(path), "aaaa\r\nb\n");
-  f.doc.SetText("aaaa\nb\nc");
-  ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadText(path), "aaaa\r\nb\nc");
-  f.doc.SetText("aaaa\nb\nc\nd");
-  ASSERT_TRUE(f.doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadText(path), "aaaa\r\nb\nc\r\nd");
-}
-
-// The places of a file's lines in its bytes, in every encoding.
-TEST(TextCodec, LinesAreFoundInTheBytes) {
-  TextFile file = ReadTextFile(ToBytes("\xEF\xBB\xBF" "a\r\n\rb\nc"));
-  EXPECT_EQ(file.text, "a\n\rb\nc");
-  ASSERT_EQ(file.lines.size(), 3u);
-  EXPECT_EQ((std::vector<std::size_t>{file.lines[0].begin, file.lines[0].end, file.lines[0].next}),
-            (std::vector<std::size_t>{3, 4, 6}));
-  EXPECT_EQ((std::vector<std::size_t>{file.lines[1].begin, file.lines[1].end, file.lines[1].next}),
-            (std::vector<std::size_t>{6, 8, 9}));
-  EXPECT_EQ((std::vector<std::size_t>{file.lines[2].begin, file.lines[2].end, file.lines[2].next}),
-            (std::vector<std::size_t>{9, 10, 10}));
-  // In UTF-16 a line ends at a unit 0x000A, not at a byte 0A of another unit.
-  file = ReadTextFile(ToBytes(std::string("\xFE\xFF\0a\0\r\0\n\x0A\x0D", 10)));
-  EXPECT_EQ(file.form.encoding, TextEncoding::Utf16Be);
-  EXPECT_EQ(file.text, "a\n\xE0\xA8\x8D");
-  ASSERT_EQ(file.lines.size(), 2u);
-  EXPECT_EQ((std::vector<std::size_t>{file.lines[0].begin, file.lines[0].end, file.lines[0].next}),
-            (std::vector<std::size_t>{2, 4, 8}));
-  EXPECT_EQ((std::vector<std::size_t>{file.lines[1].begin, file.lines[1].end, file.lines[1].next}),
-            (std::vector<std::size_t>{8, 10, 10}));
-}
-
-// Which items an edit kept: always equal items, in order on both sides; every item an edit left
-// alone is found, also among many changes.
-TEST(TextDiff, MatchSequences) {
-  const auto kept = [](const std::vector<int>& a, const std::vector<int>& b) {
-    const MatchedPairs pairs = MatchSequences(a, b);
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-      EXPECT_EQ(a[pairs[k].first], b[pairs[k].second]);
-      if (k > 0) {
-        EXPECT_LT(pairs[k - 1].first, pairs[k].first);
-        EXPECT_LT(pairs[k - 1].second, pairs[k].second);
-      }
+    Bytes out;
+    std::string bad;
+    const bool ok = WriteTextFile(c.pieces, {c.encoding, c.lineEnd}, out, &bad);
+    EXPECT_EQ(ok, !c.bytes.empty());
+    if (ok) {
+      EXPECT_TRUE(ToString(out) == c.bytes);
+    } else {
+      EXPECT_EQ(bad, c.bad);
     }
-    return pairs;
-  };
-  using P = MatchedPairs;
-  EXPECT_EQ(kept({1, 2, 3}, {1, 2, 3}), (P{{0, 0}, {1, 1}, {2, 2}}));
-  EXPECT_EQ(kept({}, {1}), P{});
-  EXPECT_EQ(kept({1}, {}), P{});
-  EXPECT_EQ(kept({1, 2, 3}, {1, 9, 2, 3}), (P{{0, 0}, {1, 2}, {2, 3}}));
-  EXPECT_EQ(kept({1, 2, 3, 4}, {1, 4}), (P{{0, 0}, {3, 1}}));
-  EXPECT_EQ(kept({1, 2, 3}, {1, 8, 3}), (P{{0, 0}, {2, 2}}));
-  EXPECT_EQ(kept({1, 2, 3, 4, 5, 6}, {5, 1, 2, 3, 4, 6}).size(), 5u);
-  EXPECT_EQ(kept({7, 7, 1, 7, 7}, {7, 1, 7, 2, 7, 7}).size(), 4u);
-
-  // Every third of 30,000 items changed: far more changes than a shortest edit is looked for.
-  std::vector<int> a(30000), b;
-  for (int i = 0; i < 30000; ++i) a[i] = i;
-  b = a;
-  for (std::size_t i = 1; i < b.size(); i += 3) b[i] = -1 - static_cast<int>(i);
-  EXPECT_EQ(kept(a, b).size(), 20000u);
-  // A line inserted in each of many stretches of the same repeated lines.
-  a.assign(20000, 0);
-  for (std::size_t i = 0; i < a.size(); i += 2) a[i] = 1;
-  b = a;
-  b.insert(b.begin() + 10000, 5);
-  b.insert(b.begin() + 15000, 6);
-  EXPECT_EQ(kept(a, b).size(), 20000u);
-  // No two alike: whatever is matched is matched right.
-  std::vector<int> c(50000), d(50000);
-  unsigned seed = 1;
-  for (auto* v : {&c, &d})
-    for (int& x : *v) x = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 4;
-  kept(c, d);
-}
-
-TEST(TextDocument, SameTextIsNoChange) {
-  Fixture f;
-  ASSERT_TRUE(f.doc.OnOpenDocument(f.dir.Write("a.txt", "a\nb\r\n")));
-  f.doc.SetText(f.doc.GetText());
-  EXPECT_FALSE(f.doc.IsModified());
-  ASSERT_TRUE(f.doc.OnSaveDocument(f.dir.File("a.txt")));
-  EXPECT_EQ(ReadText(f.dir.File("a.txt")), "a\nb\r\n");  // mixed line ends kept
+  }
 }
 
 TEST(TextDocument, CharacterTheEncodingCannotHoldRefusesTheSave) {
   Fixture f;
   const std::string path = f.dir.Write("a.ini", "[Section]\r\n");
   ASSERT_TRUE(f.doc.OnOpenDocument(path));
-  f.doc.SetText("[Section]\n; 中文 \xF0\x9F\x98\x80\n");
+  f.doc.SetPieces({T(u"[Section]"), L(), T(u"; 中文 \xD83D\xDE00"), L()});
   EXPECT_FALSE(f.doc.OnSaveDocument(path));
   EXPECT_EQ(ReadText(path), "[Section]\r\n");
   EXPECT_TRUE(f.doc.IsModified());
@@ -308,7 +226,7 @@ TEST(TextDocument, CharacterTheEncodingCannotHoldRefusesTheSave) {
   EXPECT_EQ(f.boxes.shown[0].caption, LoadResString(IDS_APP_NAME));
 
   // Once the character is gone the save goes through.
-  f.doc.SetText("[Section]\n; 中文\n");
+  f.doc.SetPieces({T(u"[Section]"), L("\r\n"), T(u"; 中文"), L()});
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
   EXPECT_EQ(ReadText(path), "[Section]\r\n; \xD6\xD0\xCE\xC4\r\n");
 }
@@ -317,7 +235,7 @@ TEST(TextDocument, SizeLimitIsOneMegabyteLessOne) {
   Fixture f;
   const std::string fits = f.dir.Write("fits.txt", std::string(0xFFFFF, 'a'));
   ASSERT_TRUE(f.doc.OnOpenDocument(fits));
-  EXPECT_EQ(f.doc.GetText().size(), 0xFFFFFu);
+  EXPECT_EQ(ShownText(f.doc.GetPieces()).size(), 0xFFFFFu);
   EXPECT_TRUE(f.boxes.shown.empty());
 
   const std::string big = f.dir.Write("big.txt", std::string(0x100000, 'b'));
@@ -325,7 +243,7 @@ TEST(TextDocument, SizeLimitIsOneMegabyteLessOne) {
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0], (MessageBoxRequest{"该文件太大，无法打开。", "TVLResEditor",
                                                  MbIcon::Warning, MbButtons::Ok}));
-  EXPECT_EQ(f.doc.GetText().size(), 0xFFFFFu);  // the document holds nothing of the refused file
+  EXPECT_EQ(ShownText(f.doc.GetPieces()).size(), 0xFFFFFu);  // nothing of the refused file
   EXPECT_EQ(f.doc.GetPathName(), fits);
 }
 
@@ -336,7 +254,7 @@ TEST(TextDocument, ReadAndWriteFailuresAreReported) {
   EXPECT_NE(f.boxes.shown[0].text.find("missing.txt"), std::string::npos);
 
   ASSERT_TRUE(f.doc.OnNewDocument());
-  f.doc.SetText("x");
+  f.doc.SetPieces({T(u"x")});
   EXPECT_FALSE(f.doc.OnSaveDocument(f.dir.File("no/such/folder.txt")));
   ASSERT_EQ(f.boxes.shown.size(), 2u);
   // The path once, then the reason in Chinese.
@@ -350,8 +268,8 @@ TEST(TextDocument, ReadAndWriteFailuresAreReported) {
 TEST(TextDocument, NewDocumentSavesInTheCodePageWithCrLf) {
   Fixture f;
   ASSERT_TRUE(f.doc.OnNewDocument());
-  EXPECT_EQ(f.doc.GetText(), "");
-  f.doc.SetText("中\n文");
+  EXPECT_TRUE(f.doc.GetPieces().empty());
+  f.doc.SetPieces({T(u"中"), L(), T(u"文")});
   const std::string path = f.dir.File("new.txt");
   ASSERT_TRUE(f.doc.OnSaveDocument(path));
   EXPECT_EQ(ReadText(path), "\xD6\xD0\r\n\xCE\xC4");

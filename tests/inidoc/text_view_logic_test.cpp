@@ -4,7 +4,6 @@
 
 #include "platform/message_box.h"
 #include "platform/text.h"
-#include "tests/common/code_page.h"
 
 using namespace tvl;
 
@@ -130,109 +129,6 @@ TEST(TextViewLogicTest, NotFoundMessage) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0], (MessageBoxRequest{"查找结束，未找到 [ Font 100% ]。", "信息",
                                               MbIcon::Information, MbButtons::Ok}));
-}
-
-std::string MapBack(const EditTextMap& map, const std::vector<EditPiece>& pieces) {
-  return Utf16ToUtf8(map.Map(pieces));
-}
-
-std::u16string Shown(const std::vector<EditPiece>& pieces) {
-  std::u16string shown;
-  for (const EditPiece& p : pieces) shown += p.shown;
-  return shown;
-}
-
-// What the edit control would turn into line breaks or cannot show stands in as a visible
-// character that carries the document's units; what the user did not touch comes back unit for
-// unit, and the same visible character in the file or typed by the user is just that character.
-TEST(TextViewLogicTest, StandInsCarryWhatTheEditControlWouldChange) {
-  struct Case {
-    const char* name;
-    std::string doc;
-    std::u16string shown;  // the control's text, all pieces together
-  };
-  const Case cases[] = {
-      {"plain", "a\nb中😀", u"a\nb中😀"},
-      {"lone CRs", "a\rb\r\n", u"a\x240D" u"b\x240D\n"},
-      {"the CR symbol itself", "a\xE2\x90\x8D" "b\rc", u"a\x240D" u"b\x240D" u"c"},
-      {"paragraph separator", "a\xE2\x80\xA9" "b", u"a\xB6" u"b"},
-      {"noncharacters", "\xEF\xB7\x90\xEF\xB7\x91\xEF\xBF\xBE", u"\xFFFD\xFFFD\xFFFE"},
-      {"carried bytes", "a\xED\xB2\x80\xED\xB3\xBF", u"a\xFFFD\xFFFD"},
-      {"lone high surrogate", "\xED\xA0\x80z", u"\xFFFD" u"z"},
-      {"empty", "", u""},
-  };
-  for (const Case& c : cases) {
-    const auto pieces = ToEditPieces(c.doc, false);
-    EXPECT_EQ(Shown(pieces), c.shown) << c.name;
-    // Given back as it was shown, or with every format lost, it is the file's text.
-    const EditTextMap map(c.doc, false);
-    EXPECT_EQ(MapBack(map, pieces), c.doc) << c.name;
-    EXPECT_EQ(MapBack(map, {{c.shown, 0, {}}}), c.doc) << c.name;
-  }
-}
-
-// Typed, pasted or moved: a character keeps the units it stood for where the user left it; a
-// character the user brought in is itself, or what its stand-in format says.
-TEST(TextViewLogicTest, EditedTextKeepsWhatTheUserLeft) {
-  const std::u16string cr = u"\x240D";
-  const std::u16string ff = u"\xFFFD";
-  const EditPiece crIn{cr, cr[0], u"\r"};
-  struct Case {
-    const char* name;
-    std::string file;
-    std::vector<EditPiece> edit;
-    std::string doc;
-  };
-  const Case cases[] = {
-      {"typed after a stand-in whose format it took", "a\r",
-       {{u"a", 0, {}}, {cr + u"x", cr[0], u"\r"}, {cr, 0, {}}}, "a\rx\xE2\x90\x8D"},
-      {"typed before a stand-in that lost its format", "a\rb",
-       {{u"Xa" + cr + u"b", 0, {}}}, "Xa\rb"},
-      {"replaced around a stand-in", "foo\rfoo\nfoo",
-       {{u"baz" + cr + u"baz\nbaz", 0, {}}}, "baz\rbaz\nbaz"},
-      {"carried bytes told apart by their formats", "\xED\xB2\x80\xED\xB3\xBF",
-       {{ff, ff[0], u"\xDCFF"}}, "\xED\xB3\xBF"},
-      {"carried bytes without formats: the first one stays", "\xED\xB2\x80x\xED\xB3\xBF",
-       {{ff + u"x", 0, {}}}, "\xED\xB2\x80x"},
-      {"a line moved with its stand-in", "a\rb\nc\nd",
-       {{u"c\nd\na", 0, {}}, crIn, {u"b", 0, {}}}, "c\nd\na\rb"},
-      {"a line back from another program, elsewhere", "a\rb\nc\nd",
-       {{u"c\nd\na" + cr + u"b", 0, {}}}, "c\nd\na\xE2\x90\x8D" "b"},
-      {"a stand-in pasted into another line", "a\rb\nc",
-       {{u"a", 0, {}}, crIn, {u"b\nc", 0, {}}, crIn}, "a\rb\nc\r"},
-      {"the symbol pasted from elsewhere", "a\rb\nc", {{u"a" + cr + u"b\nc" + cr, 0, {}}},
-       "a\rb\nc\xE2\x90\x8D"},
-      {"lines inserted before", "x\ry\n\xED\xB2\x80",
-       {{u"new\nx" + cr + u"y\n" + ff, 0, {}}}, "new\nx\ry\n\xED\xB2\x80"},
-      {"all deleted", "a\rb", {}, ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MapBack(EditTextMap(c.file, false), c.edit), c.doc) << c.name;
-  }
-  // A range of the control's text gives the document's units it stands for.
-  const EditTextMap map("\xE2\x95\x90\ra\nb\xED\xB2\x80", false);
-  const std::vector<EditPiece> shown = {{u"\x2550" + cr + u"a\nb" + ff + u"!", 0, {}}};
-  EXPECT_EQ(map.MapRange(shown, 1, 6), u"\ra\nb\xDC80");
-  EXPECT_EQ(map.MapRange(shown, 0, 7), u"\x2550\ra\nb\xDC80!");
-  EXPECT_EQ(map.MapRange(shown, 0, 8), u"");  // beyond the text
-  EXPECT_EQ(map.MapRange(shown, 7, 7), u"");
-}
-
-// Code page 950 reads F9F9 as U+2550, which encodes back as A2A4: the pair travels as carried
-// bytes and shows as the character it is.
-TEST(TextViewLogicTest, CodePageDuplicatesShowAsTheirCharacter) {
-  tvltest::ScopedCodePage codePage(950);
-  const std::string doc = "\xE2\x95\x90\xED\xB3\xB9\xED\xB3\xB9\xED\xB3\xBF";  // ═, F9F9, FF
-  const auto pieces = ToEditPieces(doc, true);
-  EXPECT_EQ(Shown(pieces), u"\x2550\x2550\xFFFD");
-  const EditTextMap map(doc, true);
-  EXPECT_EQ(MapBack(map, pieces), doc);
-  // One of the two deleted: the one the user left keeps its bytes, with or without its format.
-  EXPECT_EQ(MapBack(map, {pieces[0], pieces[2]}), "\xE2\x95\x90\xED\xB3\xBF");
-  EXPECT_EQ(MapBack(map, {pieces[1], pieces[2]}), "\xED\xB3\xB9\xED\xB3\xB9\xED\xB3\xBF");
-  EXPECT_EQ(map.MapRange(pieces, 1, 2), u"\xDCF9\xDCF9");
-  // Outside a code-page file the same carriers are bytes of no character.
-  EXPECT_EQ(Shown(ToEditPieces(doc, false)), u"\x2550\xFFFD\xFFFD\xFFFD");
 }
 
 }  // namespace

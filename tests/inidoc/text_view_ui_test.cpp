@@ -21,7 +21,7 @@ TEST_F(ViewsTest, TextFileOpensInItsFrameAndSavesWhatIsTyped) {
   v->moveCursor(QTextCursor::End);
   QTest::keyClicks(v, "three");
   EXPECT_TRUE(doc->IsModified());
-  EXPECT_EQ(doc->GetText(), "one\ntwo\nthree");
+  EXPECT_EQ(ShownText(v->Pieces()), u"one\ntwo\nthree");
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
   EXPECT_EQ(tvltest::ReadText(dir.File("readme.txt")), "one\r\ntwo\r\nthree");
   EXPECT_FALSE(doc->IsModified());
@@ -201,9 +201,9 @@ std::vector<ByteLines> UneditedByteFiles() {
 
 // Whatever the user does in a text file, the bytes the user did not edit are the bytes saved: a
 // selection alone (keys, mouse, copy, find) changes nothing; Replace All changes the matches only;
-// a line cut and pasted elsewhere brings its bytes along and gets the usual line end; undoing
-// everything gives the file back; a character typed at the end of a line changes that line only,
-// and a new line after it gets the usual line end.
+// a line cut and pasted elsewhere brings its bytes and its line end along; undoing everything
+// gives the file back; a character typed at the end of a line changes that line only, and Enter
+// after it types the usual line end.
 TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
   tvltest::ScopedCodePage codePage(936);
   const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -277,7 +277,6 @@ TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
                     FindToolbarComboButton(IDC_FIND_BOX)->setEditText(QStringLiteral("foo"));
                     main->Commands().Execute(IDC_FIND_BOX);
                     EXPECT_FALSE(v->GetTextDocument()->IsModified());
-                    EXPECT_EQ(v->GetTextDocument()->GetText(), v->GetTextDocument()->GetFileText());
                   }),
               original);
 
@@ -300,7 +299,7 @@ TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
     if (f.standInLine + 1 < static_cast<int>(f.lines.size())) {
       auto line = moved.lines[f.standInLine];
       moved.lines.erase(moved.lines.begin() + f.standInLine);
-      moved.lines.insert(moved.lines.begin(), {line.first, f.usual});
+      moved.lines.insert(moved.lines.begin(), line);
     }
     EXPECT_EQ(run("cut and paste of a line", [&](CTVLResTextView*) { moveLineToTop(f); }),
               Bytes(moved));
@@ -329,11 +328,10 @@ TEST_F(ViewsTest, UneditedBytesAreKeptWhateverTheUserDoes) {
                   }),
               Bytes(typed));
 
-    // The line keeps its line end; the new line gets the usual one (none when it is the last).
+    // The line end typed is the usual one; the line end the line had now ends the new line.
     const std::string ownEnd = typed.lines[f.typeLine].second;
-    typed.lines[f.typeLine].second = ownEnd.empty() ? f.usual : ownEnd;
-    typed.lines.insert(typed.lines.begin() + f.typeLine + 1,
-                       {Ascii("Y", f.ascii), ownEnd.empty() ? "" : f.usual});
+    typed.lines[f.typeLine].second = f.usual;
+    typed.lines.insert(typed.lines.begin() + f.typeLine + 1, {Ascii("Y", f.ascii), ownEnd});
     EXPECT_EQ(run("a new line after it",
                   [&](CTVLResTextView*) {
                     toLine(f.typeLine);
@@ -515,7 +513,7 @@ TEST_F(ViewsTest, ReplaceDialogReplacesOneOrAll) {
   EXPECT_EQ(v->Selection(), (TextRange{11, 16}));
   dlg->ControlAs<QPushButton>(IDC_REPLACE_ALL)->click();
   EXPECT_EQ(S(v->toPlainText()), "Courier 10\nCourier 12\nCourier 14\n");
-  EXPECT_EQ(v->GetTextDocument()->GetText(), "Courier 10\nCourier 12\nCourier 14\n");
+  EXPECT_EQ(ShownText(v->Pieces()), u"Courier 10\nCourier 12\nCourier 14\n");
   // Replace All is one step of undo.
   v->undo();
   EXPECT_EQ(S(v->toPlainText()), "Courier 10\narial 12\nArial 14\n");
@@ -563,7 +561,7 @@ TEST_F(ViewsTest, TwoWindowsOfOneTextShowTheSameText) {
   other->moveCursor(QTextCursor::End);
   QTest::keyClicks(other, "d");
   EXPECT_EQ(S(v->toPlainText()), "abcd");
-  EXPECT_EQ(v->GetTextDocument()->GetText(), "abcd");
+  EXPECT_EQ(ShownText(v->Pieces()), u"abcd");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ std::vector<Writer> Writers() {
        [](const tvltest::TempDir&, const std::string& path) {
          CTVLResTextDoc doc;
          doc.OnNewDocument();
-         doc.SetText("new text");
+         doc.SetPieces({{TextPiece::Kind::Text, u"new text", {}}});
          return doc.OnSaveDocument(path);
        },
        docBox(IDS_INIDOC_WRITE_FAILED)},
