@@ -46,24 +46,9 @@ std::optional<std::string> As(Who who, const std::function<std::string()>& body)
   return std::nullopt;
 }
 
-// An access list in the kernel's form: owner rw, B rw, the owning group `group`, the mask
-// `mask`, others nothing. The mode's group bits show the mask.
+// Owner rw, B rw, the owning group `group`, the mask `mask`, others nothing.
 std::string ListGrantingB(std::uint16_t group, std::uint16_t mask) {
-  std::string out;
-  auto add32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
-    add32(tag | (std::uint32_t(perm) << 16));
-    add32(id);
-  };
-  add32(2);
-  entry(0x01, 6, ~0u);
-  entry(0x02, 6, kB);
-  entry(0x04, group, ~0u);
-  entry(0x10, mask, ~0u);
-  entry(0x20, 0, ~0u);
-  return out;
+  return AccessListGranting(kB, group, mask);
 }
 
 std::string Attribute(const std::string& path, const char* name) {
@@ -287,30 +272,35 @@ class KillingDisk : public IDiskCalls {
   std::string name_;
 };
 
-// Saves `data` to `path` in a child process (as `who`, or as root) that is killed at `call` on
-// `name`; true when it was.
-bool KilledSave(const std::string& path, const std::string& data, KillingDisk::Call call,
-                const std::string& name, std::optional<Who> who = std::nullopt) {
+// Runs `work` in a child process (as `who`, or as root) that is killed at `call` on `name`;
+// true when it was.
+bool KilledDuring(KillingDisk::Call call, const std::string& name, std::optional<Who> who,
+                  const std::function<void()>& work) {
   auto body = [&] {
     KillingDisk killing(call, name);
     ScopedDiskCalls scope(&killing);
-    return WriteFileAtomic(path, AsBytes(data)) ? std::string("saved") : std::string("failed");
+    work();
+    return std::string("not killed");
   };
-  std::optional<std::string> out;
   if (who) {
-    out = As(*who, body);
-  } else {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      body();
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const auto out = As(*who, body);
+    return out && out->find("abnormally") != std::string::npos;
   }
-  return out && out->find("abnormally") != std::string::npos;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Saves `data` to `path`, killed at `call` on `name`.
+bool KilledSave(const std::string& path, const std::string& data, KillingDisk::Call call,
+                const std::string& name, std::optional<Who> who = std::nullopt) {
+  return KilledDuring(call, name, who, [&] { WriteFileAtomic(path, AsBytes(data)); });
 }
 
 std::string CopyOf(const std::string& path) {
@@ -537,6 +527,42 @@ TEST(SaveKeeps, TheCompareRefusesOutputsThatAreOneFile) {
     EXPECT_FALSE(fs::exists(dir.path / c.report));
     EXPECT_EQ(dir.Count(), 4);
   }
+}
+
+// A kill between the compare's two renames (at the import file's) leaves the new report beside
+// the earlier import file, and one file of the save's beside each; the next compare is whole
+// and leaves nothing.
+TEST(SaveKeeps, AKillBetweenTheCompareRenamesLeavesOneNewOutputAndNoPile) {
+  tvltest::TempDir dir;
+  dir.Write("std.csf", tvltest::CsfBuilder().Label("GUI:OK", 1).Ascii("OK").Build());
+  dir.Write("tgt.csf", tvltest::CsfBuilder().Label("GUI:Other", 1).Ascii("x").Build());
+  dir.Write("Ra2csrpt.txt", "the earlier report");
+  dir.Write("Ra2csimp.csd", "the earlier import file");
+  auto compare = [&] {
+    CompareRequest request;
+    request.standardPath = dir.File("std.csf");
+    request.targetPath = dir.File("tgt.csf");
+    request.writeReport = request.writeImportFile = true;
+    request.reportPath = dir.File("Ra2csrpt.txt");
+    request.importPath = dir.File("Ra2csimp.csd");
+    std::vector<std::unique_ptr<CTVLResEditorDoc>> docs;
+    auto open = [&docs](const std::string& p) -> Document* {
+      docs.push_back(std::make_unique<CTVLResEditorDoc>());
+      return docs.back()->OnOpenDocument(p) ? docs.back().get() : nullptr;
+    };
+    RecordingMessageBoxes boxes;
+    ScopedMessageBoxService scope(&boxes);
+    return RunCompare(request, open);
+  };
+  ASSERT_TRUE(KilledDuring(KillingDisk::Call::Rename, "Ra2csimp.csd", std::nullopt,
+                           [&] { compare(); }));
+  EXPECT_NE(ReadText(dir.File("Ra2csrpt.txt")), "the earlier report");
+  EXPECT_EQ(ReadText(dir.File("Ra2csimp.csd")), "the earlier import file");
+  EXPECT_EQ(HiddenFiles(dir.path),
+            (std::vector<std::string>{".Ra2csimp.csd.tvlnew", ".Ra2csrpt.txt.tvlold"}));
+  EXPECT_EQ(compare(), CompareOutcome::Done);
+  EXPECT_NE(ReadText(dir.File("Ra2csimp.csd")), "the earlier import file");
+  EXPECT_EQ(HiddenFiles(dir.path), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -37,25 +37,8 @@ enum class Standing {
 
 bool Refused(Standing s) { return s == Standing::OwnReadOnly || s == Standing::OtherUsers; }
 
-// An access list in the form the kernel keeps: user::rw-, user:<uid>:rw-, group::r--,
-// mask::rw-, other::---. The mode's group bits show the mask.
-std::string AccessList(uid_t named) {
-  std::string out;
-  auto add32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
-    add32(tag | (std::uint32_t(perm) << 16));
-    add32(id);
-  };
-  add32(2);  // the format's version
-  entry(0x01, 6, ~0u);    // the owner
-  entry(0x02, 6, named);  // a named user
-  entry(0x04, 4, ~0u);    // the owning group
-  entry(0x10, 6, ~0u);    // the mask
-  entry(0x20, 0, ~0u);    // others
-  return out;
-}
+// user::rw-, user:<uid>:rw-, group::r--, mask::rw-, other::---.
+std::string AccessList(uid_t named) { return AccessListGranting(named, 4, 6); }
 
 std::string AccessListOf(const std::string& path) {
   std::string out(256, '\0');

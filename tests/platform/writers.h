@@ -1,6 +1,10 @@
 // The program's writers, each as a user saves with it, for the tests of what a save keeps.
 #pragma once
 
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +36,26 @@ struct Writer {
   std::function<bool(const tvltest::TempDir& dir, const std::string& path)> write;
   std::function<std::string(const std::string& path, const std::string& reason)> refusalBox;
 };
+
+// An access list in the form the kernel keeps: user::rw-, user:<named>:rw-, group::<group>,
+// mask::<mask>, other::---. The mode's group bits show the mask.
+inline std::string AccessListGranting(uid_t named, std::uint16_t group, std::uint16_t mask) {
+  std::string out;
+  auto add32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    add32(tag | (std::uint32_t(perm) << 16));
+    add32(id);
+  };
+  add32(2);  // the format's version
+  entry(0x01, 6, ~0u);      // the owner
+  entry(0x02, 6, named);    // a named user
+  entry(0x04, group, ~0u);  // the owning group
+  entry(0x10, mask, ~0u);   // the mask
+  entry(0x20, 0, ~0u);      // others
+  return out;
+}
 
 inline std::string NotWritable() { return LoadResString(IDS_SYSERR_NOT_WRITABLE); }
 
@@ -135,6 +159,7 @@ inline std::vector<std::string> HiddenFiles(const std::filesystem::path& dir) {
     const std::string name = e.path().filename().string();
     if (name.front() == '.') out.push_back(name);
   }
+  std::sort(out.begin(), out.end());
   return out;
 }
 
