@@ -132,10 +132,16 @@ bool CTVLResEditorApp::InitInstance(const std::vector<std::string>& args) {
   });
   m_mainFrame->RestorePlacement();
 
-  // The command line: a file to open. Switches (print, DDE) are not supported.
+  // The command line: a file to open. Switches (print, DDE) are not supported; "--" ends them,
+  // so that a name beginning with '-' can be opened.
   std::string fileToOpen;
+  bool switches = true;
   for (const std::string& a : args) {
-    if (a.starts_with('-')) {
+    if (switches && a == "--") {
+      switches = false;
+      continue;
+    }
+    if (switches && a.starts_with('-')) {
       std::fprintf(stderr, "TVLResEditor: ignoring the unsupported switch %s\n", a.c_str());
       continue;
     }

@@ -63,11 +63,12 @@ ExtractError ExtractedFile::Open(int folderFd, const std::vector<std::string_vie
     if (next < 0) return ExtractError::FolderFailed;
     dirFd = next;
   }
-  // The save layer's rules: a file the user may not write is not replaced; one that is keeps its
-  // owner, group, permission bits and access list, and one with other hard links is written in
-  // place. A symbolic link of the entry's name is replaced, not followed. Only a file that
-  // replaces an older one is flushed: a new file has nothing to lose, and flushing each of
-  // thousands of entries would make extracting all of them crawl.
+  // The save layer's rules: a file the user may not write, and anything there that is no
+  // regular file (a named pipe, a device), is refused, and the entry counts as failed; a file
+  // that is written keeps its owner, group, mode, access list and attributes, in place where a
+  // new file could not carry them. A symbolic link of the entry's name is replaced, not
+  // followed. Only a file that replaces an older one is flushed: a new file has nothing to
+  // lose, and flushing each of thousands of entries would make extracting all of them crawl.
   file_ = std::make_unique<AtomicFile>(dirFd, std::string(parts.back()), false);
   ::close(dirFd);
   if (!file_->Open()) {

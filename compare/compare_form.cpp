@@ -43,7 +43,7 @@ std::string DefaultOutputPath(const char* name) { return DataPath(name); }
 
 bool SameTablePath(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return a == b;  // a table never saved has no path
-  return a == b || SameFile(a, b) || Normalized(a) == Normalized(b);
+  return a == b || SameSaveTarget(a, b) || Normalized(a) == Normalized(b);
 }
 
 CompareForm::Layout CompareForm::InitDialog(const std::vector<std::string>& openTables) {

@@ -26,9 +26,10 @@ std::filesystem::path Normalized(const std::string& path) {
   return p;
 }
 
-// The same file: the same inode where both exist, else the same normalised path.
+// The same file: what saves to both would write (links followed as the save follows them),
+// else the same normalised path.
 bool SamePath(const std::string& a, const std::string& b) {
-  return SameFile(a, b) || Normalized(a) == Normalized(b);
+  return SameSaveTarget(a, b) || Normalized(a) == Normalized(b);
 }
 
 // An output is written to a temporary file beside its target, which it replaces only on Commit;

@@ -28,6 +28,7 @@ std::string ShortValue(std::string_view value) {
 bool ImportSelectForm::Load() {
   m_items.clear();
   m_bLoaded = false;
+  OfferWholeCopy(m_strPath);
   Bytes data;
   if (!ReadWholeFile(m_strPath, data)) {
     AppMessageBox(kOpenError, MbIcon::None);

@@ -1,15 +1,21 @@
-// Whole-file reading and safe saving. A save writes the file its name leads to (through
-// symbolic links), keeps that file's links and rights, and never leaves it half written:
-// - A file with one name is replaced: the new content goes to a temporary file in its folder,
-//   which takes the old file's owner and group (where the process may), permission bits and
-//   POSIX access list, and is then renamed over it.
-// - A file with more than one hard link is written in place, so every name keeps seeing it, but
-//   only once a copy of its old content is on disk; a failed write puts that content back.
-// A file its user may not write (read-only, or another user's) is refused before anything is
-// written, although its folder would allow the rename. Failure texts are the user's language
-// and name no path: the caller's message names the file.
+// Whole-file reading and safe saving. A save writes the file its name leads to, following
+// symbolic links as the kernel would (in a world-writable sticky folder only a link of the user's
+// own or of the folder's owner), and leaves that file the same file to its users: the same
+// owner, group, mode (set-id bits too), access list and extended attributes.
+// - A file is replaced when a new file can carry all of that and the folder allows the rename:
+//   the new content goes to a file beside it, which takes the old file's rights and is then
+//   renamed over it.
+// - Otherwise (another user's file, a group the saver cannot give, a sticky folder, a second
+//   hard link) it is written in place, but only once a whole copy of the new content is flushed
+//   beside it under a name fixed for that file. A completed save removes the copy; a save cut
+//   short leaves it, and the next open of the file offers it back (OfferWholeCopy).
+// A file its user may not write, a target that is no regular file, and an in-place write that
+// could not keep the file's rights or make its copy are refused before anything changes.
+// Failure texts are the user's language and name no path but a kept copy's: the caller's
+// message names the file.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -38,8 +44,8 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error = nul
 // the reason) with `icon` and returns false.
 bool ReadWholeFileOrReport(const std::string& path, Bytes& out, unsigned messageId, MbIcon icon);
 
-// Writes `data` as the new content of `path` (see above). On failure the file is as it was, no
-// temporary file is left, and `error` says why.
+// Writes `data` as the new content of `path` (see above). On failure `error` says why; the file
+// is as it was and nothing of the save is left, unless the text names the whole copy kept.
 bool WriteFileAtomic(const std::string& path, ByteSpan data, std::string* error = nullptr);
 
 // The calls through which a save reaches the disk and which can fail late. The program uses the
@@ -52,6 +58,14 @@ class IDiskCalls {
   virtual int Close(int fd);
   virtual int RenameAt(int fromDir, const char* from, int toDir, const char* to);
 };
+
+// The whole copy that an in-place save of `path` left beside it because it was cut short, when
+// there is one that is worth offering: a regular file with one link, made by someone who may
+// write the file, and different from what the file holds now. Its content and path.
+bool FindWholeCopy(const std::string& path, Bytes& copy, std::string& copyPath);
+// Before `path` is opened or read: when FindWholeCopy finds a copy, says so and offers to put
+// that whole version back (once per file and run of the program).
+void OfferWholeCopy(const std::string& path);
 
 // Installs `calls` for the lifetime of the object (tests).
 class ScopedDiskCalls {
@@ -88,21 +102,34 @@ class AtomicFile {
  private:
   friend bool CommitTogether(std::span<AtomicFile* const> files, std::string* error);
 
+  bool OpenFolder(std::string* error);
+  // Removes what a killed save of this file left under the fixed names (only the user's own).
+  void ClearLeftovers();
+  // The new file beside the target, under the file's fixed name where it can be had.
+  int CreateTemp(mode_t mode);
+  void DropTemp();
+  // Whether a rename may put a new file in the place of `old`, and the new file can be given
+  // all of its rights.
+  bool CanReplace(const struct stat& old);
+  bool CheckInPlace(std::string* error);
+  bool WriteCopy(std::string* error);
+  bool WriteInPlace(ByteSpan content, std::string* error);
+  bool MakeBackup(std::string* error);
+  std::string CopyPathForDisplay() const;
+
   // Everything that can fail before the target changes: the new content flushed and closed,
-  // the permission asked again, and (`keepOld`, or always for a file written in place) a copy
-  // of the old file made, from which Revert() can restore it.
+  // the permission asked again; for a file written in place, its old content read (for
+  // Revert()) and the whole copy of the new one flushed; for one replaced, with `keepOld`, the
+  // old file kept under a second name, from which Revert() can restore it.
   bool Prepare(bool keepOld, std::string* error);
   // Puts the new content in place: the rename, or the write in place (which restores the old
   // content itself when it fails).
   bool Replace(std::string* error);
   // After Replace(): the old file back as it was (none when there was none).
   bool Revert();
-  // Drops the copy of the old file, unless the old content lives on only there.
-  void Finish();
-
-  bool OpenFolder(std::string* error);
-  bool WriteInPlace(ByteSpan content, std::string* error);
-  bool MakeBackup(bool inPlace, std::string* error);
+  // Drops the copies the save made, unless one is now the only whole version; after a commit,
+  // an earlier save's whole copy too.
+  void Finish(bool committed);
 
   std::string path_;  // the path form: resolved into the folder and name by Open()
   int dirFd_ = -1;
@@ -110,11 +137,14 @@ class AtomicFile {
   bool syncNew_ = true;
   bool inPlace_ = false;
   bool existed_ = false;  // a regular file was there when the save began
-  int fd_ = -1;           // the temporary file
+  struct stat old_ {};    // that file
+  int fd_ = -1;           // the new file
   std::string tempName_;
   Bytes newContent_;  // in place: what is written
   Bytes oldContent_;  // in place: what was there
-  std::string backupName_;
+  std::string copyName_;  // in place: the whole copy of the new content
+  bool keepCopy_ = false;
+  std::string backupName_;  // replaced: the old file under a second name
   bool keepBackup_ = false;
 };
 
@@ -125,5 +155,9 @@ bool CommitTogether(std::span<AtomicFile* const> files, std::string* error = nul
 
 // True when the two paths name the same existing file (same device and inode).
 bool SameFile(const std::string& a, const std::string& b);
+// True when saves to the two paths would write one file: their links resolved as a save resolves
+// them (dangling links and linked folders too), the same name in the same folder, or two names
+// of one existing file.
+bool SameSaveTarget(const std::string& a, const std::string& b);
 
 }  // namespace tvl

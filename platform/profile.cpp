@@ -19,6 +19,7 @@ bool Profile::Load(ProfileIni& out, std::string* error) const {
   }
   struct stat st {};
   if (::stat(path_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return true;
+  OfferWholeCopy(path_);
   Bytes bytes;
   if (!ReadWholeFile(path_, bytes, error)) return false;
   out = ProfileIni(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

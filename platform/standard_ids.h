@@ -105,6 +105,13 @@ enum StringId : unsigned {
   IDS_SYSERR_OTHER = 62526,
   IDS_SYSERR_NOT_REGULAR = 62527,
   IDS_SYSERR_NOT_WRITABLE = 62528,
+  // Why a save keeps away from a file, and the whole copy that an interrupted save left.
+  IDS_SAVE_FOREIGN_LINK = 62529,
+  IDS_SAVE_SETID_LOST = 62530,
+  IDS_SAVE_NO_COPY = 62531,
+  IDS_SAVE_COPY_KEPT = 62532,
+  IDS_WHOLE_COPY_FOUND = 62533,
+  IDS_WHOLE_COPY_RESTORE_FAILED = 62534,
 };
 
 }  // namespace tvl

@@ -103,6 +103,33 @@ TEST_F(Shell, AFileNameThatIsNotUtf8KeepsItsBytes) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// "--" ends the switches: a name after it opens even when it begins with '-'; before it, such a
+// name is taken for a switch and ignored.
+TEST_F(Shell, DoubleDashOpensANameThatBeginsWithADash) {
+  WriteCsf("-dash.csf");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
+  for (const bool dashes : {false, true}) {
+    SCOPED_TRACE(dashes ? "after --" : "alone");
+    Stop();
+    app = std::make_unique<CTVLResEditorApp>();
+    app->installDialogServices = false;
+    const std::vector<std::string> args =
+        dashes ? std::vector<std::string>{"--", "-dash.csf"} : std::vector<std::string>{"-dash.csf"};
+    ASSERT_TRUE(app->InitInstance(args));
+    main = app->MainFrame();
+    ChildFrame* frame = main->MDIGetActive();
+    if (!dashes) {
+      EXPECT_EQ(frame, nullptr);
+      continue;
+    }
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetDocument().GetPathName(), CanonicalDocumentPath(dir.File("-dash.csf")));
+  }
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 // Save As of a table whose name holds a byte no decode accepts (Latin-1, or GBK with a stray
 // byte), then Enter in Qt's dialog: that very file is replaced, no file named with U+FFFD
 // appears beside it, and the recent-file list holds each name once.

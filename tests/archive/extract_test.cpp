@@ -54,7 +54,7 @@ struct Loaded {
   }
 };
 
-// The save's own files (".<name>.XXXXXX") are hidden; the fixtures' entries are not.
+// The save's own files (".<name>.tvlnew" and the like) are hidden; the fixtures' entries are not.
 bool NoTemporaryLeft(const fs::path& root) {
   for (const auto& p : tvltest::ListTree(root))
     if (fs::path(p).filename().string().starts_with('.')) return false;

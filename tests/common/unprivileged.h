@@ -3,6 +3,7 @@
 #pragma once
 
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tvltest {
 
@@ -24,10 +26,12 @@ inline bool RunningAsRoot() { return ::geteuid() == 0; }
 inline uid_t OrdinaryUid() { return RunningAsRoot() ? kNobodyUid : ::geteuid(); }
 inline gid_t OrdinaryGid() { return RunningAsRoot() ? kNobodyGid : ::getegid(); }
 
-// Runs `body` in a child process as an ordinary user and returns the text it returned; nothing
-// when no such child could be run (the test then skips). A child that ends abnormally gives a
-// text that says so, which no test expects.
-inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& body) {
+// Runs `body` in a child process as the user `uid` with the primary group `gid` and the further
+// `groups` (numeric ids: none needs an entry in the user database), which only root can become;
+// nothing when no such child could be run (the test then skips). A child that ends abnormally
+// gives a text that says so, which no test expects.
+inline std::optional<std::string> AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                                         const std::function<std::string()>& body) {
   constexpr int kCannotDrop = 77;
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
@@ -40,10 +44,13 @@ inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string
   }
   if (pid == 0) {
     ::close(fds[0]);
-    if (RunningAsRoot() &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGid) != 0 || ::setuid(kNobodyUid) != 0))
+    if (RunningAsRoot() && (::setgroups(groups.size(), groups.data()) != 0 ||
+                            ::setgid(gid) != 0 || ::setuid(uid) != 0))
       ::_exit(kCannotDrop);
-    if (::geteuid() == 0) ::_exit(kCannotDrop);
+    if (::geteuid() == 0 || ::geteuid() != uid) ::_exit(kCannotDrop);
+    // As a process the user started himself: changing ids made it undumpable, which closes its
+    // own /proc/self to it.
+    ::prctl(PR_SET_DUMPABLE, 1);
     const std::string out = body();
     std::size_t done = 0;
     while (done < out.size()) {
@@ -73,6 +80,12 @@ inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "the child process ended abnormally (status " + std::to_string(status) + ")";
   return out;
+}
+
+// Runs `body` in a child process as an ordinary user (see AsUser): nobody under root, else the
+// current user.
+inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& body) {
+  return AsUser(OrdinaryUid(), OrdinaryGid(), {}, body);
 }
 
 }  // namespace tvltest

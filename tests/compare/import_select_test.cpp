@@ -144,3 +144,30 @@ TEST_F(ImportSelect, RowWithoutARecordIsReportedAndSkipped) {
 
 }  // namespace
 }  // namespace tvl
+
+namespace tvl {
+namespace {
+
+// A save of the import file that was cut short left the file partial and its whole version
+// beside it: reading it for the import says so and, asked, puts that version back first.
+TEST_F(ImportSelect, AnImportFileWithAWholeCopyBesideItIsOfferedBack) {
+  const std::vector<ImportItem> records = {Record("GUI:OK", "OK"), Record("GUI:New", "new")};
+  const Bytes whole = EncodeImportFile(records);
+  WriteFile(Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+  const fs::path copy =
+      fs::path(Path()).parent_path() / ("." + fs::path(Path()).filename().string() + ".tvlcopy");
+  {
+    AtomicFile out(copy.string());
+    ASSERT_TRUE(out.Open() && out.Write(whole) && out.Commit());
+  }
+  boxes.script = {MbAnswer::Yes};
+  form.m_strPath = Path();
+  ASSERT_TRUE(form.Load());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MbButtons::YesNo);
+  EXPECT_EQ(form.m_items, records);
+  EXPECT_FALSE(fs::exists(copy));
+}
+
+}  // namespace
+}  // namespace tvl

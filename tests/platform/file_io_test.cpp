@@ -247,3 +247,51 @@ TEST(FileIo, AReplacedFileGainsNoAccessListFromItsFolder) {
   ASSERT_TRUE(WriteFileAtomic(dir.File("new.txt"), AsBytes("new")));
   EXPECT_GT(::getxattr(dir.File("new.txt").c_str(), "system.posix_acl_access", nullptr, 0), 0);
 }
+
+// Two names are one save target when the save would write one file through them.
+TEST(FileIo, SameSaveTargetResolvesNamesAsTheSaveDoes) {
+  TempDir dir;
+  dir.Write("file.txt", "x");
+  fs::create_hard_link(dir.path / "file.txt", dir.path / "second.txt");
+  fs::create_symlink("rep.txt", dir.path / "dangling.csd");
+  fs::create_symlink("dangling.csd", dir.path / "chain.csd");
+  fs::create_directory(dir.path / "q");
+  fs::create_symlink("..", dir.path / "q" / "up");
+  fs::create_symlink("q/up/rep.txt", dir.path / "through.csd");
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"rep.txt", "dangling.csd", true},     // a link to a file not there yet
+      {"rep.txt", "chain.csd", true},        // a link to that link
+      {"rep.txt", "q/up/rep.txt", true},     // a linked folder
+      {"rep.txt", "q/../rep.txt", true},     // ".."
+      {"rep.txt", "through.csd", true},      // a link through a linked folder
+      {"file.txt", "second.txt", true},      // two names of one file
+      {"file.txt", "./file.txt", true},
+      {"rep.txt", "other.txt", false},
+      {"file.txt", "q/file.txt", false},
+      {"dangling.csd", "q/up/other.csd", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameSaveTarget(dir.File(c.a), dir.File(c.b)), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(SameSaveTarget(dir.File(c.b), dir.File(c.a)), c.same) << c.b << " " << c.a;
+  }
+}
+
+// A save replaces no named pipe or device: refused, the pipe stays.
+TEST(FileIo, ANonRegularTargetIsRefused) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.csf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(fifo, AsBytes("x"), &error));
+  EXPECT_EQ(error, "不是普通文件");
+  EXPECT_FALSE(WriteFileAtomic("/dev/null", AsBytes("x"), &error));
+  EXPECT_EQ(error, "不是普通文件");
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(dir.Count(), 1);
+}

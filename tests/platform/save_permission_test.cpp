@@ -10,125 +10,19 @@
 #include <sys/xattr.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "archive/big_archive.h"
-#include "compare/compare_run.h"
-#include "csf/resource_doc.h"
-#include "inidoc/gnrl_document.h"
-#include "inidoc/text_document.h"
-#include "platform/format.h"
-#include "platform/message_box.h"
-#include "platform/profile.h"
-#include "platform/resources.h"
-#include "res/resource.h"
-#include "tests/archive/big_builder.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"
-#include "tests/csf/csf_builder.h"
+#include "tests/platform/writers.h"
 
 namespace tvl {
 namespace {
 
 namespace fs = std::filesystem;
 using tvltest::ReadText;
-
-// One writer: the file it writes (name and what is there first), how it writes it, and the box
-// with which it refuses (none for the writers that show nothing).
-struct Writer {
-  const char* what;
-  const char* fileName;
-  std::string before;
-  std::function<bool(const tvltest::TempDir& dir, const std::string& path)> write;
-  std::function<std::string(const std::string& path)> refusalBox;
-};
-
-std::string NotWritable() { return LoadResString(IDS_SYSERR_NOT_WRITABLE); }
-
-std::vector<Writer> Writers() {
-  auto docBox = [](unsigned id) {
-    return [id](const std::string& path) { return Format(LoadResString(id), path, NotWritable()); };
-  };
-  auto noBox = [](const std::string&) { return std::string(); };
-  auto compare = [](bool report) {
-    return [report](const tvltest::TempDir& dir, const std::string& path) {
-      const Bytes table = tvltest::CsfBuilder().Label("GUI:OK", 1).Ascii("OK").Build();
-      dir.Write("std.csf", table);
-      dir.Write("tgt.csf", table);
-      CompareRequest request;
-      request.standardPath = dir.File("std.csf");
-      request.targetPath = dir.File("tgt.csf");
-      request.writeReport = report;
-      request.reportPath = report ? path : dir.File("unused.txt");
-      request.writeImportFile = !report;
-      request.importPath = report ? dir.File("unused.csd") : path;
-      std::vector<std::unique_ptr<CTVLResEditorDoc>> docs;
-      auto open = [&docs](const std::string& p) -> Document* {
-        auto doc = std::make_unique<CTVLResEditorDoc>();
-        if (!doc->OnOpenDocument(p)) return nullptr;
-        docs.push_back(std::move(doc));
-        return docs.back().get();
-      };
-      return RunCompare(request, open) == CompareOutcome::Done;
-    };
-  };
-  return {
-      {"string table", "t.csf", "old table",
-       [](const tvltest::TempDir&, const std::string& path) {
-         CTVLResEditorDoc doc;
-         return doc.OnNewDocument() && doc.OnSaveDocument(path);
-       },
-       docBox(IDS_CSF_SAVE_FAILED)},
-      {"text file", "notes.txt", "old text",
-       [](const tvltest::TempDir&, const std::string& path) {
-         CTVLResTextDoc doc;
-         doc.OnNewDocument();
-         doc.SetPieces({{TextPiece::Kind::Text, u"new text", {}}});
-         return doc.OnSaveDocument(path);
-       },
-       docBox(IDS_INIDOC_WRITE_FAILED)},
-      {"language INI file", "Language.ini", "A = 1\n",
-       [](const tvltest::TempDir& dir, const std::string& path) {
-         // Opened from a file of its own (the target may not be there yet), saved as the target.
-         CTVLResGNRLDoc doc;
-         const std::string source = dir.Write("LanguageSource.ini", "A = 1\n");
-         if (!doc.OnOpenDocument(source) || doc.GetItems().empty()) return false;
-         GNRLItem item = doc.GetItems()[0];
-         item.m_strValue = "2";
-         return doc.ModifyItem(0, item) && doc.OnSaveDocument(path);
-       },
-       docBox(IDS_INIDOC_WRITE_FAILED)},
-      {"text export", "values.txt", "old export",
-       [](const tvltest::TempDir&, const std::string& path) {
-         CTVLResEditorDoc doc;
-         return doc.OnNewDocument() && doc.ExportText(path);
-       },
-       docBox(IDS_CSF_SAVE_FAILED)},
-      {"compare report", "Ra2csrpt.txt", "old report", compare(true),
-       [](const std::string&) { return std::string("Exception Error No. 007"); }},
-      {"compare import file", "Ra2csimp.csd", "old import file", compare(false),
-       [](const std::string&) { return std::string("Exception Error No. 007"); }},
-      {"extraction", "entry.csf", "the user's copy",
-       [](const tvltest::TempDir& dir, const std::string&) {
-         const std::string big =
-             dir.Write("game.big", tvltest::BuildBig({{"entry.csf", tvltest::ToBytes("entry")}}));
-         CBigArchive archive;
-         if (!archive.Open(big)) return false;
-         const std::uint32_t index = 0;
-         const ExtractResult result = archive.ExtractEntries({&index, 1}, dir.path.string());
-         return result.written == 1 && result.failed.empty();
-       },
-       noBox},
-      {"profile INI file", "TVLResEditor.INI", "[TVLSETING]\r\nKey=old\r\n",
-       [](const tvltest::TempDir&, const std::string& path) {
-         return Profile(path).WriteProfileString("TVLSETING", "Key", "new");
-       },
-       noBox},
-  };
-}
 
 // How the file stands before the write, as the ordinary user sees it.
 enum class Standing {
@@ -143,25 +37,8 @@ enum class Standing {
 
 bool Refused(Standing s) { return s == Standing::OwnReadOnly || s == Standing::OtherUsers; }
 
-// An access list in the form the kernel keeps: user::rw-, user:<uid>:rw-, group::r--,
-// mask::rw-, other::---. The mode's group bits show the mask.
-std::string AccessList(uid_t named) {
-  std::string out;
-  auto add32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
-    add32(tag | (std::uint32_t(perm) << 16));
-    add32(id);
-  };
-  add32(2);  // the format's version
-  entry(0x01, 6, ~0u);    // the owner
-  entry(0x02, 6, named);  // a named user
-  entry(0x04, 4, ~0u);    // the owning group
-  entry(0x10, 6, ~0u);    // the mask
-  entry(0x20, 0, ~0u);    // others
-  return out;
-}
+// user::rw-, user:<uid>:rw-, group::r--, mask::rw-, other::---.
+std::string AccessList(uid_t named) { return AccessListGranting(named, 4, 6); }
 
 std::string AccessListOf(const std::string& path) {
   std::string out(256, '\0');
@@ -175,15 +52,6 @@ std::string LinkTarget(const fs::path& link) {
   return fs::is_symlink(fs::symlink_status(link, ec)) ? fs::read_symlink(link, ec).string() : "";
 }
 
-// "saved" or "refused", then the text of each box shown, one a line.
-std::string RunWriter(const Writer& w, const tvltest::TempDir& dir, const std::string& path) {
-  RecordingMessageBoxes boxes;
-  ScopedMessageBoxService scope(&boxes);
-  std::string out = w.write(dir, path) ? "saved" : "refused";
-  for (const auto& box : boxes.shown) out += "\n" + box.text;
-  return out;
-}
-
 struct Prepared {
   std::unique_ptr<tvltest::TempDir> dir;
   std::string path;
@@ -191,16 +59,6 @@ struct Prepared {
   struct stat before {};
   bool supported = true;
 };
-
-// The temporary files of a save or an extraction start with a dot; none may be left.
-std::vector<std::string> HiddenFiles(const fs::path& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.front() == '.') out.push_back(name);
-  }
-  return out;
-}
 
 // A folder everyone may write, holding the writer's file as `standing` says.
 Prepared Prepare(const Writer& w, Standing standing) {
@@ -318,7 +176,7 @@ TEST(SavePermissions, EveryWriterKeepsTheFileItsUserSetUp) {
         ExpectLinksAndRights(w, standing, p);
         continue;
       }
-      const std::string box = w.refusalBox(p.path);
+      const std::string box = w.refusalBox(p.path, NotWritable());
       EXPECT_EQ(*outcome, box.empty() ? "refused" : "refused\n" + box);
       EXPECT_EQ(ReadText(p.path), w.before);
       EXPECT_EQ(after.st_ino, p.before.st_ino) << "the very file stays";
