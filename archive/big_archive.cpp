@@ -57,7 +57,10 @@ bool ReadAt(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) return false;
+    if (n == 0) {
+      errno = 0;  // the file ended early: no system error
+      return false;
+    }
     out += n;
     offset += static_cast<std::uint64_t>(n);
     size -= static_cast<std::size_t>(n);
@@ -138,56 +141,70 @@ class CBigArchive::Source {
   ExtractError status_ = ExtractError::None;
 };
 
-bool CBigArchive::Open(const std::string& path) {
+bool CBigArchive::Open(const std::string& path, BigOpenFailure* failure) {
+  const auto fail = [failure](BigOpenError error, int sysError = 0) {
+    if (failure) *failure = {error, sysError};
+    return false;
+  };
+  // A read that fails on a file that ended early (it shrank meanwhile) leaves errno 0.
+  const auto readFailed = [&fail] {
+    return errno ? fail(BigOpenError::Unreadable, errno) : fail(BigOpenError::Truncated);
+  };
+  if (failure) *failure = {};
   if (path.empty()) return !IsLoaded();
 
   char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return false;
+  if (!real) return fail(BigOpenError::Unreadable, errno);
   const std::string canonical(real);
   std::free(real);
 
   // Non-blocking, so that a named pipe given by mistake cannot hang the program.
   FileHandle file(::open(canonical.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
-  if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (file.get() < 0 || ::fstat(file.get(), &st) != 0)
+    return fail(BigOpenError::Unreadable, errno);
+  if (!S_ISREG(st.st_mode)) return fail(BigOpenError::Unreadable, S_ISDIR(st.st_mode) ? EISDIR : 0);
   const auto fileSize = static_cast<std::uint64_t>(st.st_size);
 
   if (IsLoaded() && canonical == m_strCanonicalPath && fileSize == m_dwLength &&
       SameTime(st.st_mtim, m_modified))
     return true;
 
-  // The length field is 32 bits wide, so a larger file can never match it.
-  if (fileSize < kHeaderSize || fileSize > std::numeric_limits<std::uint32_t>::max()) return false;
-
   DirectoryBuffer dir(file.get(), fileSize);
-  if (!dir.Cover(kHeaderSize)) return false;
+  if (!dir.Cover(kHeaderSize)) return readFailed();
   const std::uint8_t* header = dir.At(0);
-  const std::uint32_t signature = ReadLe32(header);
-  if (signature != kSignatureBigF && signature != kSignatureBig4) return false;
+  const std::uint32_t signature = fileSize >= 4 ? ReadLe32(header) : 0;
+  if (fileSize >= 4 && signature != kSignatureBigF && signature != kSignatureBig4)
+    return fail(BigOpenError::NotBig);
+  if (fileSize < kHeaderSize) return fail(BigOpenError::Truncated);
+  // The length field is 32 bits wide, so a larger file can never match it.
+  if (fileSize > std::numeric_limits<std::uint32_t>::max()) return fail(BigOpenError::NotBig);
   const std::uint32_t lengthField = ReadLe32(header + 4);
   const auto length = static_cast<std::uint32_t>(fileSize);
-  if (lengthField != length && ReadBe32(header + 4) != length) return false;
+  if (lengthField != length && ReadBe32(header + 4) != length)
+    return fail(BigOpenError::Truncated);
   const std::uint32_t count = ReadBe32(header + 8);
-  if (count > (fileSize - kHeaderSize) / kMinRecordSize) return false;
+  if (count > (fileSize - kHeaderSize) / kMinRecordSize) return fail(BigOpenError::Damaged);
 
   std::vector<BigEntry> entries;
   entries.reserve(count);
   // Most names are short: read a guess of the directory at once, and more only when needed.
-  if (!dir.Cover(kHeaderSize + std::uint64_t{count} * 64 + 4096)) return false;
+  if (!dir.Cover(kHeaderSize + std::uint64_t{count} * 64 + 4096)) return readFailed();
   std::uint64_t pos = kHeaderSize;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (!dir.Cover(pos + 8 + kNameWindow)) return false;
-    if (fileSize - pos < kMinRecordSize) return false;
+    if (!dir.Cover(pos + 8 + kNameWindow)) return readFailed();
+    if (fileSize - pos < kMinRecordSize) return fail(BigOpenError::Damaged);
     const std::uint8_t* record = dir.At(pos);
     BigEntry entry;
     entry.dwOffset = ReadBe32(record);
     entry.dwSize = ReadBe32(record + 4);
-    if (std::uint64_t{entry.dwOffset} + entry.dwSize > fileSize) return false;
+    if (std::uint64_t{entry.dwOffset} + entry.dwSize > fileSize)
+      return fail(BigOpenError::Damaged);
     const std::size_t window =
         static_cast<std::size_t>(std::min<std::uint64_t>(kNameWindow, fileSize - pos - 8));
     const auto* name = reinterpret_cast<const char*>(record + 8);
     const auto* nul = static_cast<const char*>(std::memchr(name, 0, window));
-    if (!nul) return false;
+    if (!nul) return fail(BigOpenError::Damaged);
     entry.strName.assign(name, nul);
     entries.push_back(std::move(entry));
     pos += 8 + static_cast<std::uint64_t>(nul - name) + 1;

@@ -33,6 +33,20 @@ enum class ExtractError {
   WriteFailed,        // the file cannot be written
 };
 
+// Why an archive did not load.
+enum class BigOpenError {
+  None,
+  Unreadable,  // the file cannot be opened or read (`sysError` says why)
+  NotBig,      // no "BIGF" or "BIG4" signature, or longer than a BIG can be
+  Truncated,   // shorter than its header, or than the length its header records
+  Damaged,     // the directory does not fit in the file
+};
+
+struct BigOpenFailure {
+  BigOpenError error = BigOpenError::None;
+  int sysError = 0;  // errno, for Unreadable
+};
+
 struct ExtractFailure {
   std::uint32_t index = 0;
   ExtractError error = ExtractError::None;
@@ -58,8 +72,8 @@ class CBigArchive {
   // Loads the directory of the archive at `path`. Opening the archive that is loaded (the same
   // file by its canonical path) reads nothing unless the file's size or modification time
   // changed. An empty path succeeds only while nothing is loaded. On failure the archive that
-  // was loaded stays loaded, unchanged.
-  bool Open(const std::string& path);
+  // was loaded stays loaded, unchanged, and `failure` (when given) says why.
+  bool Open(const std::string& path, BigOpenFailure* failure = nullptr);
 
   bool IsLoaded() const { return !m_strPath.empty(); }
   // The path as it was passed to Open; empty while nothing is loaded.

@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
 #include "archive/folder_picker.h"
 #include "platform/app_paths.h"
+#include "platform/file_io.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
 #include "platform/path_text.h"
@@ -31,12 +33,58 @@ std::string UnsignedFormat(std::string_view format) {
   return out;
 }
 
+std::string OpenFailureText(const BigOpenFailure& failure) {
+  switch (failure.error) {
+    case BigOpenError::NotBig:
+      return LoadResString(IDS_BIG_NOT_BIG);
+    case BigOpenError::Truncated:
+      return LoadResString(IDS_BIG_TRUNCATED);
+    case BigOpenError::Damaged:
+      return LoadResString(IDS_BIG_DAMAGED);
+    case BigOpenError::Unreadable:
+    case BigOpenError::None:
+      break;
+  }
+  return failure.sysError ? SystemErrorText(failure.sysError)
+                          : LoadResString(IDS_SYSERR_NOT_REGULAR);
+}
+
+std::string ExtractErrorText(ExtractError error) {
+  switch (error) {
+    case ExtractError::BadName:
+      return LoadResString(IDS_EXTRACT_BAD_NAME);
+    case ExtractError::ArchiveUnreadable:
+    case ExtractError::BadIndex:
+    case ExtractError::None:
+      return LoadResString(IDS_EXTRACT_ARCHIVE_UNREADABLE);
+    case ExtractError::ArchiveChanged:
+      return LoadResString(IDS_EXTRACT_ARCHIVE_CHANGED);
+    case ExtractError::BadData:
+      return LoadResString(IDS_EXTRACT_BAD_DATA);
+    case ExtractError::FolderFailed:
+      return LoadResString(IDS_EXTRACT_FOLDER_FAILED);
+    case ExtractError::WriteFailed:
+      break;
+  }
+  return LoadResString(IDS_EXTRACT_WRITE_FAILED);
+}
+
 }  // namespace
 
 bool FilePane::LoadBigFile(const std::string& path) {
   // An empty path (a cancelled open dialog) loads nothing and changes nothing.
   if (path.empty()) return m_archive.Open(path);
-  if (!m_archive.Open(path)) return false;
+  BigOpenFailure failure;
+  if (!m_archive.Open(path, &failure)) {
+    // The list stays that of the archive loaded before: the message says which one it is, so
+    // that it cannot pass for the archive chosen.
+    std::string text =
+        Format(LoadResString(IDS_BIG_LOAD_FAILED), PathForDisplay(path), OpenFailureText(failure));
+    if (m_archive.IsLoaded())
+      text += "\n\n" + Format(LoadResString(IDS_BIG_LIST_KEPT), PathForDisplay(m_archive.GetPath()));
+    ShowMessage(text, LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
+    return false;
+  }
 
   const std::vector<std::string> names = m_archive.GetDisplayNames();
   std::vector<FileListItem> items;
@@ -104,6 +152,7 @@ bool FilePane::ExtractFiles(bool open, bool all) {
 
   if (!open) {
     m_lastResult = m_archive.ExtractEntries(indexes, folder);
+    if (!m_lastResult.failed.empty()) ReportNotExtracted(folder);
     return m_lastResult.failed.empty();
   }
   // Open: the first entry that gets through is opened, and nothing after it is taken.
@@ -141,11 +190,11 @@ std::optional<bool> FilePane::OpenEntry(std::uint32_t index, const std::string& 
   std::uint32_t size = 0;
   m_archive.GetEntryInfo(index, name, size);
   if (held) {
+    // The document comes to the front instead of a new copy, even one equal to the entry: the
+    // user is told that the window is the one already open, with any edits it holds.
     const bool activated = open(target);
-    if (!same) {
-      ShowMessage(Format(LoadResString(IDS_BIG_COPY_OPEN), name), LoadResString(IDS_CAPTION_ERROR),
-                  MbIcon::Information);
-    }
+    ShowMessage(Format(LoadResString(IDS_BIG_COPY_OPEN), name), LoadResString(IDS_CAPTION_INFO),
+                MbIcon::Information);
     return activated;
   }
   if (onDisk && !same) {
@@ -167,6 +216,24 @@ std::optional<bool> FilePane::OpenEntry(std::uint32_t index, const std::string& 
     ++m_lastResult.written;
   }
   return open(target);
+}
+
+void FilePane::ReportNotExtracted(const std::string& folder) const {
+  const std::vector<ExtractFailure>& failed = m_lastResult.failed;
+  std::string text = Format(LoadResString(IDS_BIG_NOT_EXTRACTED),
+                            static_cast<unsigned>(failed.size()), PathForDisplay(folder));
+  // A box the screen can hold: the first entries by name, then how many more there are.
+  const std::size_t shown = std::min(failed.size(), kMaxEntriesReported);
+  for (std::size_t i = 0; i < shown; ++i) {
+    std::string name;
+    std::uint32_t size = 0;
+    m_archive.GetEntryInfo(failed[i].index, name, size);
+    text += "\n" + name + "：" + ExtractErrorText(failed[i].error);
+  }
+  if (failed.size() > shown)
+    text += "\n" + Format(LoadResString(IDS_BIG_NOT_EXTRACTED_MORE),
+                          static_cast<unsigned>(failed.size() - shown));
+  ShowMessage(text, LoadResString(IDS_CAPTION_ERROR), MbIcon::Error);
 }
 
 void FilePane::ShowEntryInfo() {

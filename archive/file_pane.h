@@ -57,6 +57,8 @@ class FilePane {
   // The folder below the program's data folder into which opened entries are extracted; the
   // program never creates it.
   static constexpr const char* kEditedFilesFolder = "TVLEditedFiles";
+  // The entries named one by one in the message after an extraction; the rest are counted.
+  static constexpr std::size_t kMaxEntriesReported = 20;
 
   FilePane() = default;
   FilePane(const FilePane&) = delete;
@@ -67,8 +69,8 @@ class FilePane {
   void SetView(IFilePaneView* view) { m_pView = view; }
 
   // Loads an archive: a new one replaces the list; when the list then holds entries, the first
-  // is selected, its information shown and the pane shown. A failed load, and an empty path,
-  // change nothing.
+  // is selected, its information shown and the pane shown. A failed load says why in a message
+  // naming the archive, and changes nothing else; an empty path changes nothing.
   bool LoadBigFile(const std::string& path);
 
   // Nonzero when the extract (open false) or open (open true) command can run: an item is
@@ -77,9 +79,11 @@ class FilePane {
   bool HasFiles() const { return !m_items.empty(); }
   // The open (open), extract and extract-all (all) commands. True when every entry taken was
   // written (and, for open, its document opened); a cancelled folder picker, an entry that
-  // could not be extracted or a document that did not open make it false.
+  // could not be extracted or a document that did not open make it false. Extract and extract
+  // all end with one message naming every entry that was not written.
   // Open never replaces a copy in TVLEditedFiles that differs from the entry without asking,
-  // nor one that an open document holds: that document is brought to the front with a notice.
+  // nor one that an open document holds: that document is brought to the front with a notice,
+  // also when the copy equals the entry.
   bool ExtractFiles(bool open, bool all);
 
   // Writes the selected entry's information into the info pane.
@@ -105,6 +109,8 @@ class FilePane {
 
  private:
   void SetCurSel(int item);
+  // One message for the entries the last extraction did not write, each with why.
+  void ReportNotExtracted(const std::string& folder) const;
   // The open command for one entry. Nothing when the entry could not be extracted (it is then
   // counted as failed); otherwise whether a document was opened or activated.
   std::optional<bool> OpenEntry(std::uint32_t index, const std::string& folder);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/path_text.h"
 #include "platform/text.h"
 
 namespace tvl {
@@ -41,10 +42,19 @@ void CFolderDialog::SetStatusText(const std::string& text) {
 }
 
 std::string CFolderDialog::ShortenPath(const std::string& path) {
-  if (DisplayWidth(path) <= kStatusPathWidth) return path;
-  std::string shortened(CutToWidth(path, kStatusPathWidth));
-  shortened += "...";
-  return shortened;
+  const std::string shown = PathForDisplay(path);
+  if (DisplayWidth(shown) <= kStatusPathWidth) return shown;
+  // The end of a path says where it leads; its start is the same long home prefix every time.
+  std::size_t start = shown.size();
+  std::size_t width = 0;
+  for (std::size_t i = shown.size(); i > 0;) {
+    std::size_t lead = i - 1;
+    while (lead > 0 && (static_cast<unsigned char>(shown[lead]) & 0xC0) == 0x80) --lead;
+    width += static_cast<unsigned char>(shown[lead]) < 0x80 ? 1 : 2;
+    if (width > kStatusPathWidth) break;
+    start = i = lead;
+  }
+  return "..." + shown.substr(start);
 }
 
 void CFolderDialog::OnBrowseCallback(IFolderBrowserWindow* window, unsigned message,

@@ -15,7 +15,7 @@ namespace tvl {
 class IFolderBrowserWindow {
  public:
   virtual ~IFolderBrowserWindow() = default;
-  // Selects (and shows) the folder `path` in the browser's tree.
+  // Selects (and shows) the folder `path` (bytes) in the browser's tree.
   virtual void SetSelection(const std::string& path) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
 };
@@ -54,8 +54,8 @@ class CFolderDialog {
   void SetSelection(const std::string& path);
   void SetStatusText(const std::string& text);
 
-  // The status-line form of a path: the first 35 columns and "..." when it is wider, cut
-  // between characters.
+  // The status-line form of a path (bytes): shown decoded as the program shows file names, and
+  // when wider than 35 columns, "..." and its last 35 columns, cut between characters.
   static std::string ShortenPath(const std::string& path);
 
   // Every notification of the browser: `window` is the browser, `path` the new selection for

@@ -3,17 +3,20 @@
 #include <QApplication>
 #include <QCollator>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
 #include <QFileIconProvider>
-#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "platform/path_text.h"
+#include "platform/qt_text.h"
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
 
@@ -29,17 +32,19 @@ QString FromUtf8(const std::string& text) {
 // ---- The tree of folders -----------------------------------------------------------------------
 
 struct FolderTreeModel::Node {
-  QString name;
-  QString path;
+  std::string name;  // bytes, as on disk
+  std::string path;
+  QString shown;     // the name decoded as the program shows names
   Node* parent = nullptr;
   int row = 0;
   bool listed = false;
   std::vector<std::unique_ptr<Node>> children;
 
-  Node* Add(QString childName) {
+  Node* Add(std::string childName, QString childShown) {
     auto child = std::make_unique<Node>();
-    child->path = path.endsWith('/') ? path + childName : path + '/' + childName;
+    child->path = path.ends_with('/') ? path + childName : path + '/' + childName;
     child->name = std::move(childName);
+    child->shown = std::move(childShown);
     child->parent = this;
     child->row = static_cast<int>(children.size());
     children.push_back(std::move(child));
@@ -47,11 +52,22 @@ struct FolderTreeModel::Node {
   }
 };
 
+namespace {
+
+QString ShownName(const std::string& name) { return QtText(PathForDisplay(name)); }
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
 FolderTreeModel::FolderTreeModel(QObject* parent)
     : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {
   root_->listed = true;
-  Node* top = root_->Add(QStringLiteral("/"));
-  top->path = QStringLiteral("/");
+  Node* top = root_->Add("/", QStringLiteral("/"));
+  top->path = "/";
 }
 
 FolderTreeModel::~FolderTreeModel() = default;
@@ -83,7 +99,7 @@ int FolderTreeModel::columnCount(const QModelIndex&) const { return 1; }
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const Node* node = NodeOf(index);
-  if (role == Qt::DisplayRole || role == Qt::EditRole) return node->name;
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return node->shown;
   if (role == Qt::DecorationRole) {
     if (folderIcon_.isNull()) {
       const QFileIconProvider icons;
@@ -112,32 +128,50 @@ void FolderTreeModel::List(const QModelIndex& index) {
   Node* node = NodeOf(index);
   if (node->listed) return;
   node->listed = true;
-  QDir dir(node->path);
-  dir.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-  dir.setSorting(QDir::NoSort);
-  QStringList names = dir.entryList();
+  // Names are read as bytes: a folder named in the legacy code page, or with a byte no decode
+  // takes, is listed and chosen like any other.
+  struct Found {
+    std::string name;
+    QString shown;
+  };
+  std::vector<Found> found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(node->path, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_directory(typeError)) continue;  // links to folders count as folders
+    std::string name = it->path().filename().string();
+    QString shown = ShownName(name);
+    found.push_back({std::move(name), std::move(shown)});
+  }
   // In the order a file manager shows them: case ignored, numbers by their value.
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   collator.setNumericMode(true);
-  std::sort(names.begin(), names.end(),
-            [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-  if (names.isEmpty()) {
+  std::sort(found.begin(), found.end(), [&collator](const Found& a, const Found& b) {
+    const int order = collator.compare(a.shown, b.shown);
+    return order != 0 ? order < 0 : a.name < b.name;
+  });
+  if (found.empty()) {
     // Nothing to expand any more.
     emit dataChanged(index, index);
     return;
   }
-  beginInsertRows(index, 0, static_cast<int>(names.size()) - 1);
-  node->children.reserve(static_cast<std::size_t>(names.size()));
-  for (QString& name : names) node->Add(std::move(name));
+  beginInsertRows(index, 0, static_cast<int>(found.size()) - 1);
+  node->children.reserve(found.size());
+  for (Found& f : found) node->Add(std::move(f.name), std::move(f.shown));
   endInsertRows();
 }
 
-QModelIndex FolderTreeModel::IndexOf(const QString& path) {
-  if (path.isEmpty()) return {};
-  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+QModelIndex FolderTreeModel::IndexOf(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return {};
   QModelIndex at = index(0, 0, {});  // "/"
-  for (const QString& part : clean.split('/', Qt::SkipEmptyParts)) {
+  for (const std::filesystem::path& element : absolute.lexically_normal().relative_path()) {
+    const std::string part = element.string();
+    if (part.empty()) continue;  // after a trailing '/'
     List(at);
     Node* node = NodeOf(at);
     const auto found = std::find_if(node->children.begin(), node->children.end(),
@@ -147,19 +181,19 @@ QModelIndex FolderTreeModel::IndexOf(const QString& path) {
       continue;
     }
     // A folder that may be entered but not read lists nothing; the path still goes through it.
-    const QString childPath = node->path.endsWith('/') ? node->path + part : node->path + '/' + part;
-    if (!QFileInfo(childPath).isDir()) return {};
+    const std::string childPath = node->path.ends_with('/') ? node->path + part : node->path + '/' + part;
+    if (!IsFolder(childPath)) return {};
     const int row = static_cast<int>(node->children.size());
     beginInsertRows(at, row, row);
-    node->Add(part);
+    node->Add(part, ShownName(part));
     endInsertRows();
     at = index(row, 0, at);
   }
   return at;
 }
 
-QString FolderTreeModel::FilePath(const QModelIndex& index) const {
-  return index.isValid() ? NodeOf(index)->path : QString();
+std::string FolderTreeModel::FilePath(const QModelIndex& index) const {
+  return index.isValid() ? NodeOf(index)->path : std::string();
 }
 
 // ---- The dialog --------------------------------------------------------------------------------
@@ -181,6 +215,13 @@ CFolderBrowserDialog::CFolderBrowserDialog(CFolderDialog& picker, QWidget* paren
   tree_->setHeaderHidden(true);
   tree_->setUniformRowHeights(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The one column is as wide as its widest name, however deep: the view scrolls sideways
+  // rather than cut a name short.
+  tree_->header()->setStretchLastSection(false);
+  tree_->setTextElideMode(Qt::ElideNone);
+  tree_->viewport()->installEventFilter(this);
+  connect(tree_, &QTreeView::expanded, this, &CFolderBrowserDialog::FitColumn);
+  connect(tree_, &QTreeView::collapsed, this, &CFolderBrowserDialog::FitColumn);
 
   status_ = new QLabel(this);
   status_->setVisible((picker.m_bi.flags & CFolderDialog::BIF_STATUSTEXT) != 0);
@@ -215,22 +256,57 @@ void CFolderBrowserDialog::showEvent(QShowEvent* event) {
 
 void CFolderBrowserDialog::SetSelection(const std::string& path) {
   if (path.empty()) return;
-  const QModelIndex index = model_->IndexOf(QFile::decodeName(QByteArray::fromStdString(path)));
+  const QModelIndex index = model_->IndexOf(path);
   if (!index.isValid()) return;
   for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
   tree_->setCurrentIndex(index);
   tree_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+  FitColumn();
   tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  ShowWholeName(index);
+}
+
+void CFolderBrowserDialog::FitColumn() {
+  tree_->setColumnWidth(0, std::max(static_cast<const QAbstractItemView*>(tree_)->sizeHintForColumn(0),
+                                       tree_->viewport()->width()));
+}
+
+void CFolderBrowserDialog::ShowWholeName(const QModelIndex& index) {
+  // The end of the name in view, and as much of the tree to its left as the view holds.
+  const QRect item = tree_->visualRect(index);
+  const int end = item.x() + tree_->sizeHintForIndex(index).width();
+  const int over = end - tree_->viewport()->width();
+  QScrollBar* bar = tree_->horizontalScrollBar();
+  if (over > 0) {
+    bar->setValue(bar->value() + over);
+  } else if (item.x() < 0) {
+    bar->setValue(bar->value() + item.x());
+  }
+}
+
+bool CFolderBrowserDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_->viewport() && event->type() == QEvent::Resize) {
+    // A scroll bar came or went, or the dialog was resized: the selected folder stays in view,
+    // its name whole.
+    FitColumn();
+    const QModelIndex current = tree_->currentIndex();
+    if (current.isValid()) {
+      tree_->scrollTo(current);
+      ShowWholeName(current);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CFolderBrowserDialog::SetStatusText(const std::string& text) {
-  status_->setText(FromUtf8(text));
+  // The path shown may carry bytes that no decode takes.
+  status_->setText(QtText(text));
 }
 
 std::string CFolderBrowserDialog::SelectedPath() const {
   const QModelIndex index = tree_->currentIndex();
   if (!index.isValid()) return {};
-  return QFile::encodeName(model_->FilePath(index)).toStdString();
+  return model_->FilePath(index);
 }
 
 void CFolderBrowserDialog::OnCurrentChanged() {

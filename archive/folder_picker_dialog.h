@@ -19,7 +19,8 @@ class QTreeView;
 
 namespace tvl {
 
-// The folders of the file system as one tree under "/", hidden ones included, read in this
+// The folders of the file system as one tree under "/", hidden ones included, known by the bytes
+// of their names and shown decoded as the program shows file names, read in this
 // thread: a folder's subfolders are listed the first time the tree needs them (the folder is
 // expanded, or lies on the way to a folder asked for). So the folder the browser opens on can be
 // selected and shown at once, and its rows never move afterwards.
@@ -37,11 +38,11 @@ class FolderTreeModel : public QAbstractItemModel {
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
 
-  // The folder `path` (made absolute and clean), every folder on the way listed; invalid when
-  // there is no such folder.
-  QModelIndex IndexOf(const QString& path);
-  // The full path of a folder; empty for an invalid index.
-  QString FilePath(const QModelIndex& index) const;
+  // The folder `path` (bytes; made absolute and clean), every folder on the way listed; invalid
+  // when there is no such folder.
+  QModelIndex IndexOf(const std::string& path);
+  // The full path of a folder, as bytes; empty for an invalid index.
+  std::string FilePath(const QModelIndex& index) const;
 
  private:
   struct Node;
@@ -74,9 +75,14 @@ class CFolderBrowserDialog : public QDialog, public IFolderBrowserWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnCurrentChanged();
+  // The column as wide as the widest name shown (and at least the view).
+  void FitColumn();
+  // Scrolls sideways so that the name of the folder at `index` shows to its end.
+  void ShowWholeName(const QModelIndex& index);
 
   CFolderDialog& picker_;
   FolderTreeModel* model_;

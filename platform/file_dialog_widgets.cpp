@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QStringList>
 #include <filesystem>
 
@@ -40,6 +42,11 @@ class ByteNameFileDialog : public QFileDialog {
     return PathFromDisplay(StdText(selected));
   }
 
+  void showEvent(QShowEvent* event) override {
+    FitDetailColumns(*this);
+    QFileDialog::showEvent(event);
+  }
+
   void accept() override {
     const QStringList files = selectedFiles();
     if (files.isEmpty()) return QFileDialog::accept();
@@ -66,6 +73,18 @@ class ByteNameFileDialog : public QFileDialog {
 };
 
 }  // namespace
+
+void FitDetailColumns(QFileDialog& dialog) {
+  // Qt sizes the size, type and date columns once, for English texts; a Chinese type or date
+  // needs more. They follow their contents, and the name takes what is left.
+  auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!details) return;
+  QHeaderView* header = details->header();
+  header->setStretchLastSection(false);
+  for (int section = 0; section < header->count(); ++section)
+    header->setSectionResizeMode(section, section == 0 ? QHeaderView::Stretch
+                                                       : QHeaderView::ResizeToContents);
+}
 
 QString CaseFreePattern(const std::string& pattern) {
   if (pattern == "*.*") return QStringLiteral("*");

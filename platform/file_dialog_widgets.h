@@ -14,6 +14,10 @@ class QtFileDialogs : public IFileDialogs {
   std::optional<std::string> Run(const FileDialogRequest& request) override;
 };
 
+// Makes the detail view's size, type and date columns follow their contents, the name column
+// taking the rest, however the dialog is sized. Runs as the dialog shows.
+void FitDetailColumns(QFileDialog& dialog);
+
 // Where an open or save dialog starts for its initial path: in a folder (an existing one, or a
 // path ending in '/') with an empty file name, in a file's folder with its name, or in the
 // dialog's own folder with a bare name.

@@ -1,6 +1,7 @@
 #include "platform/message_box_widget.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -24,6 +25,20 @@ QMessageBox::Icon ToQt(MbIcon icon) {
 
 QString Text(unsigned id) { return QString::fromStdString(LoadResString(id)); }
 
+// A box with a short text is narrow, and the window manager then cuts its caption between its
+// icon and its buttons ("TVL… itor"). The box is made wide enough for the caption in a bold
+// title font, beside room for the window manager's icon and buttons.
+void ReserveCaptionWidth(QMessageBox& box) {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  const int width = fm.horizontalAdvance(box.windowTitle()) + 8 * fm.height();
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
 }  // namespace
 
 MbAnswer QtMessageBoxes::Show(const MessageBoxRequest& r) {
@@ -32,6 +47,7 @@ MbAnswer QtMessageBoxes::Show(const MessageBoxRequest& r) {
   // The text may name a file with a carried byte (QtText shows it as one mark).
   QMessageBox box(ToQt(r.icon), QString::fromStdString(r.caption), QtText(r.text),
                   QMessageBox::NoButton, parent);
+  ReserveCaptionWidth(box);
   QPushButton* ok = nullptr;
   QPushButton* cancel = nullptr;
   QPushButton* yes = nullptr;

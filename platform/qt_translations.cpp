@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -14,7 +15,49 @@
 
 namespace tvl {
 
+namespace {
+
+// Answers only the texts of its table. Installed before Qt's translation, it is asked after it:
+// a text that Qt's translation has keeps Qt's.
+class OwnQtTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                    int n) const override {
+    (void)disambiguation;
+    (void)n;
+    for (const QtTextTranslation& t : OwnQtTranslations()) {
+      if (std::strcmp(t.context, context) == 0 && std::strcmp(t.source, sourceText) == 0)
+        return QString::fromUtf8(t.chinese);
+    }
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
+const std::vector<QtTextTranslation>& OwnQtTranslations() {
+  // The file types Qt's file dialog shows beside each name.
+  static const std::vector<QtTextTranslation> texts = {
+      {"QAbstractFileIconProvider", "Folder", "文件夹"},
+      {"QAbstractFileIconProvider", "Drive", "驱动器"},
+      {"QAbstractFileIconProvider", "File", "文件"},
+      {"QAbstractFileIconProvider", "Shortcut", "快捷方式"},
+      {"QAbstractFileIconProvider", "Unknown", "未知"},
+  };
+  return texts;
+}
+
 bool InstallQtTranslations(const QString& folder) {
+  static QPointer<QTranslator> own;
+  if (!own) {
+    auto translator = std::make_unique<OwnQtTranslator>();
+    if (QCoreApplication::installTranslator(translator.get())) {
+      translator->setParent(QCoreApplication::instance());
+      own = translator.release();
+    }
+  }
   static QPointer<QTranslator> installed;
   auto translator = std::make_unique<QTranslator>();
   const QString from =

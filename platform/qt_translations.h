@@ -5,14 +5,25 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QApplication;
 
 namespace tvl {
 
+// A text of Qt's own that Qt's translation lacks, and the program's Chinese for it.
+struct QtTextTranslation {
+  const char* context;
+  const char* source;
+  const char* chinese;
+};
+const std::vector<QtTextTranslation>& OwnQtTranslations();
+
 // Installs Qt's simplified-Chinese translation (qtbase_zh_CN.qm) from `folder`, or from Qt's
 // translations folder when `folder` is empty; one is installed at most. False when the file is
-// missing or unreadable there: Qt then keeps the texts it has, and the program goes on.
+// missing or unreadable there: Qt then keeps the texts it has, and the program goes on. The
+// program's own texts for what that translation lacks (OwnQtTranslations) are installed in
+// any case, beneath it.
 bool InstallQtTranslations(const QString& folder = QString());
 
 // Makes the program's QApplication (call it once, before any other Qt object). Qt reads the

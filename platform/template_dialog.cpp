@@ -17,7 +17,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
+#include <QStyle>
 
 #include "platform/edit_text.h"
 #include "platform/image_painter.h"
@@ -181,11 +183,7 @@ void TemplateDialog::Build() {
         break;
       }
     }
-    w->setGeometry(rect);
-    if (c.cls == ControlClass::ComboBox) {
-      // The template's height includes the dropped list; the box itself keeps its own height.
-      w->setGeometry(rect.x(), rect.y(), rect.width(), w->sizeHint().height());
-    }
+    placed_.emplace_back(w, &c);
     if (c.style & Ctl::Disabled) w->setEnabled(false);
     if (c.style & Ctl::Hidden) w->hide();
     if (!tabStop && c.cls != ControlClass::Static && c.cls != ControlClass::Picture &&
@@ -200,10 +198,61 @@ void TemplateDialog::Build() {
   }
   // A label whose mnemonic has no control after it shows its text without the mark.
   if (pendingLabel) pendingLabel->setText(pendingLabel->text().remove('&'));
+  Place();
+  FitTexts();
+}
+
+void TemplateDialog::Place() {
+  const DialogBaseUnits u = units_;
+  for (const auto& [w, c] : placed_) {
+    const QRect rect(u.X(c->x), u.Y(c->y), u.X(c->cx), u.Y(c->cy));
+    if (c->cls == ControlClass::ComboBox) {
+      // The template's height includes the dropped list; the box itself keeps its own height.
+      w->setGeometry(rect.x(), rect.y(), rect.width(), w->sizeHint().height());
+    } else {
+      w->setGeometry(rect);
+    }
+  }
   if (tmpl_.style & Dlg::Resizable) {
     resize(u.X(tmpl_.cx), u.Y(tmpl_.cy));
   } else {
     setFixedSize(u.X(tmpl_.cx), u.Y(tmpl_.cy));
+  }
+}
+
+bool TextFitsControl(const QWidget* w) {
+  const QFontMetrics fm = w->fontMetrics();
+  const int width = w->width();
+  if (const auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->text().isEmpty() || !label->pixmap().isNull()) return true;
+    if (label->wordWrap()) return label->heightForWidth(width) <= label->height();
+    return label->sizeHint().width() <= width;
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+    // The text and the button's own margins: not the style's minimum width for a button.
+    const QString text = QString(button->text()).remove('&');
+    const int frame = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                      2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    return fm.horizontalAdvance(text) + frame <= width;
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+    return button->text().isEmpty() || button->sizeHint().width() <= width;
+  if (const auto* group = qobject_cast<const QGroupBox*>(w))
+    return group->title().isEmpty() || group->minimumSizeHint().width() <= width;
+  return true;
+}
+
+void TemplateDialog::FitTexts() {
+  // Dialog units come from the Latin letters' average width, while a Chinese text is about two
+  // of those a character and a font's Latin letters vary: where a text would be cut, the
+  // horizontal unit grows until every text fits, so the dialog widens in proportion.
+  const int limit = units_.cx * 2;
+  while (units_.cx < limit) {
+    const bool fits = std::all_of(placed_.begin(), placed_.end(),
+                                  [](const auto& placed) { return TextFitsControl(placed.first); });
+    if (fits) return;
+    ++units_.cx;
+    Place();
   }
 }
 

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/resource_types.h"
 
@@ -53,12 +55,21 @@ class TemplateDialog : public QDialog {
 
  private:
   void Build();
+  // Puts every control at its place from the base units, and sizes the dialog.
+  void Place();
+  // Widens the horizontal unit until every control's text fits in its control.
+  void FitTexts();
   void OnButton(int id);
 
   const DialogTemplate& tmpl_;
   DialogBaseUnits units_;
   std::map<int, QWidget*> controls_;
+  std::vector<std::pair<QWidget*, const DialogControl*>> placed_;
 };
+
+// Whether a control's text shows whole within it (a label's text on its lines, a button's
+// beside its indicator or within its frame, a group box's title).
+bool TextFitsControl(const QWidget* control);
 
 // The base units of a dialog font: the average width of the Latin letters and the line height.
 DialogBaseUnits BaseUnitsOf(const QFont& font);

@@ -10,6 +10,7 @@
 #include "archive/file_pane.h"
 #include "archive/folder_picker.h"
 #include "platform/app_paths.h"
+#include "platform/message_box.h"
 #include "platform/text.h"
 #include "tests/archive/big_builder.h"
 
@@ -69,6 +70,8 @@ struct PaneFixture {
   RecordingView view;
   tvl::ScriptedFolderBrowser browser;
   tvl::ScopedFolderBrowser scopedBrowser{&browser};
+  tvl::RecordingMessageBoxes boxes;
+  tvl::ScopedMessageBoxService scopedBoxes{&boxes};
   tvl::FilePane pane;
 
   PaneFixture() {

@@ -186,7 +186,19 @@ TEST(FilePaneLoad, AFailedLoadAndAnEmptyPathChangeNothing) {
   bad[0] = 'X';
   const std::string badPath = f.dir.Write("bad.big", bad);
   for (const std::string& path : {badPath, (f.dir.path / "missing.big").string(), std::string()}) {
+    f.boxes.shown.clear();
     EXPECT_FALSE(f.pane.LoadBigFile(path)) << path;
+    // A chosen archive that fails says so, and which archive the list still shows.
+    if (path.empty()) {
+      EXPECT_TRUE(f.boxes.shown.empty());
+    } else {
+      ASSERT_EQ(f.boxes.shown.size(), 1u);
+      EXPECT_EQ(f.boxes.shown[0].caption, "错误");
+      EXPECT_EQ(f.boxes.shown[0].icon, tvl::MbIcon::Error);
+      EXPECT_NE(f.boxes.shown[0].text.find("“" + path + "”"), std::string::npos);
+      EXPECT_NE(f.boxes.shown[0].text.find("文件列表仍是之前的“" + good + "”。"),
+                std::string::npos);
+    }
     EXPECT_EQ(f.pane.GetCount(), 3);
     EXPECT_EQ(f.pane.GetCurSel(), 1);
     EXPECT_EQ(f.info.texts.size(), infoCount);
@@ -195,6 +207,48 @@ TEST(FilePaneLoad, AFailedLoadAndAnEmptyPathChangeNothing) {
     EXPECT_EQ(f.view.selChanged, sel);
   }
   EXPECT_EQ(f.pane.Archive().GetPath(), good);
+}
+
+// An archive that does not load says why, naming it; with nothing loaded before, the message
+// says nothing of a list.
+TEST(FilePaneLoad, ABadArchiveSaysWhyAndNamesIt) {
+  const tvl::Bytes good = tvltest::BuildBig(ThreeEntries());
+  tvl::Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  tvl::Bytes notBig = good;
+  notBig[3] = 'X';
+  // A length field that matches the file, over a directory whose entry lies past its end.
+  tvl::Bytes damaged = tvltest::BuildBig({{"a\\b.txt", ToBytes("data")}});
+  tvltest::PutBe32(damaged, 20, 1000);
+  const struct Case {
+    const char* what;
+    std::string name;
+    tvl::Bytes bytes;
+    const char* why;
+  } cases[] = {
+      {"cut short", "cut.big", truncated,
+       "文件不完整：长度与文件头中记录的不符，文件已截断或损坏。"},
+      {"shorter than a header", "tiny.big", tvl::Bytes{'B', 'I', 'G', 'F', 0},
+       "文件不完整：长度与文件头中记录的不符，文件已截断或损坏。"},
+      {"empty", "empty.big", {}, "文件不完整：长度与文件头中记录的不符，文件已截断或损坏。"},
+      {"another kind of file", "other.big", notBig, "这不是 BIG 文件。"},
+      {"a damaged directory", "damaged.big", damaged, "文件已损坏：目录超出了文件的范围。"},
+      {"missing", "", {}, "文件或文件夹不存在"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaneFixture f;
+    const std::string path = c.name.empty() ? (f.dir.path / "gone.big").string()
+                                            : f.dir.Write(c.name, c.bytes);
+    EXPECT_FALSE(f.pane.LoadBigFile(path));
+    ASSERT_EQ(f.boxes.shown.size(), 1u);
+    EXPECT_EQ(f.boxes.shown[0],
+              (tvl::MessageBoxRequest{"无法打开 BIG 文件“" + path + "”：" + c.why, "错误",
+                                      tvl::MbIcon::Error, tvl::MbButtons::Ok}));
+    EXPECT_FALSE(f.pane.HasFiles());
+    EXPECT_FALSE(f.pane.Archive().IsLoaded());
+    EXPECT_EQ(f.view.filled + f.view.shown, 0);
+    EXPECT_TRUE(f.info.texts.empty());
+  }
 }
 
 TEST(FilePaneLoad, AnArchiveWithoutEntriesEmptiesTheListOnly) {
@@ -337,6 +391,54 @@ TEST(FilePaneExtract, SkipsEntriesThatCannotBeWrittenAndGoesOn) {
   EXPECT_EQ(result.written, 2u);
   ASSERT_EQ(result.failed.size(), 1u);
   EXPECT_EQ(result.failed[0], (tvl::ExtractFailure{1, ExtractError::BadName}));
+  // One message at the end names the entry that was not written, and why.
+  ASSERT_EQ(f.boxes.shown.size(), 1u);
+  EXPECT_EQ(f.boxes.shown[0],
+            (tvl::MessageBoxRequest{"以下 1 个文件未能提取到“" + out.string() +
+                                        "”：\n..\\escape.txt：名称不能用在目标文件夹内（绝对路径、"
+                                        "盘符、“..”或没有文件名）",
+                                    "错误", tvl::MbIcon::Error, tvl::MbButtons::Ok}));
+}
+
+// Entries that cannot be written where they go: each one is named with why, in one message at the
+// end of the command, the rest extracted; extracting only the selected entry says so too.
+TEST(FilePaneExtract, NamesEveryEntryThatWasNotWritten) {
+  PaneFixture f;
+  const fs::path out = f.MakeFolder("out");
+  // A file where the entries' folder should be.
+  tvltest::WriteText((out / "blocked").string(), "a file");
+  std::vector<BigItem> items;
+  for (int i = 0; i < 23; ++i)
+    items.push_back({"blocked\\entry" + std::to_string(i) + ".txt", ToBytes("x")});
+  items.push_back({"free\\ok.txt", ToBytes("ok")});
+  ASSERT_TRUE(f.pane.LoadBigFile(f.Archive("many.big", items)));
+
+  f.browser.Choose(out.string());
+  EXPECT_FALSE(f.pane.ExtractFiles(false, true));
+  EXPECT_TRUE(fs::exists(out / "free/ok.txt"));
+  ASSERT_EQ(f.boxes.shown.size(), 1u);
+  std::string expected = "以下 23 个文件未能提取到“" + out.string() + "”：";
+  for (int i = 0; i < 20; ++i)
+    expected += "\nblocked\\entry" + std::to_string(i) + ".txt：无法创建所需的文件夹";
+  expected += "\n……另有 3 个文件未能提取。";
+  EXPECT_EQ(f.boxes.shown[0].text, expected);
+  EXPECT_EQ(f.boxes.shown[0].caption, "错误");
+
+  // The selected entry alone.
+  f.boxes.shown.clear();
+  f.pane.OnSelChange(4);
+  f.browser.Choose(out.string());
+  EXPECT_FALSE(f.pane.ExtractFiles(false, false));
+  ASSERT_EQ(f.boxes.shown.size(), 1u);
+  EXPECT_EQ(f.boxes.shown[0].text, "以下 1 个文件未能提取到“" + out.string() +
+                                       "”：\nblocked\\entry4.txt：无法创建所需的文件夹");
+
+  // Everything written: no message.
+  f.boxes.shown.clear();
+  f.pane.OnSelChange(23);
+  f.browser.Choose(out.string());
+  EXPECT_TRUE(f.pane.ExtractFiles(false, false));
+  EXPECT_TRUE(f.boxes.shown.empty());
 }
 
 TEST(FilePaneExtract, AMissingTargetFolderWritesNothing) {
@@ -347,6 +449,8 @@ TEST(FilePaneExtract, AMissingTargetFolderWritesNothing) {
   EXPECT_FALSE(f.pane.ExtractFiles(false, true));
   EXPECT_FALSE(fs::exists(gone));
   EXPECT_EQ(f.pane.LastExtractResult().failed.size(), 3u);
+  ASSERT_EQ(f.boxes.shown.size(), 1u);
+  EXPECT_EQ(f.boxes.shown[0].text.rfind("以下 3 个文件未能提取到“" + gone.string() + "”：", 0), 0u);
 }
 
 TEST(FilePaneExtract, ExtractingAgainReplacesTheFile) {
@@ -448,7 +552,7 @@ TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
       {"an edited copy, kept", "edited", false, tvl::MbAnswer::No, Box::Question, "edited", true},
       {"an edited copy, cancelled", "edited", false, tvl::MbAnswer::Cancel, Box::Question,
        "edited", false},
-      {"an open document on the same copy", "CSF data", true, tvl::MbAnswer::Yes, Box::None,
+      {"an open document on the same copy", "CSF data", true, tvl::MbAnswer::Yes, Box::Notice,
        "CSF data", true},
       {"an open document on an edited copy", "edited", true, tvl::MbAnswer::Yes, Box::Notice,
        "edited", true},
@@ -489,7 +593,7 @@ TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0],
                   (tvl::MessageBoxRequest{
-                      "“data\\lang\\english.csf”已经打开，窗口中是之前提取的副本。", "错误",
+                      "“data\\lang\\english.csf”已经打开，窗口中是之前提取的副本。", "信息",
                       tvl::MbIcon::Information, tvl::MbButtons::Ok}));
         break;
       case Box::Question:
@@ -530,16 +634,18 @@ TEST(FilePaneOpen, AReadOnlyCopyThatMayNotBeReplacedCountsAsFailed) {
                       std::to_string(f.pane.LastExtractResult().failed.size()) + " opens " +
                       std::to_string(f.opener.opened.size()) + " boxes " +
                       std::to_string(boxes.shown.size());
-    // The extract command into the same folder: that entry fails, without a word.
+    // The extract command into the same folder: that entry fails, and the message says so.
     f.browser.Choose(f.EditedFiles().string());
     const bool extracted = f.pane.ExtractFiles(false, false);
     return out + "; " + (extracted ? "extracted" : "not extracted") + " failed " +
            std::to_string(f.pane.LastExtractResult().failed.size()) + " boxes " +
-           std::to_string(boxes.shown.size());
+           std::to_string(boxes.shown.size()) + ": " + boxes.shown.back().text;
   });
   if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
-  // The question only, then nothing more.
-  EXPECT_EQ(*outcome, "not opened failed 1 opens 0 boxes 1; not extracted failed 1 boxes 1");
+  // The question only for open; the extraction's message names the entry.
+  EXPECT_EQ(*outcome, "not opened failed 1 opens 0 boxes 1; not extracted failed 1 boxes 2: "
+                      "以下 1 个文件未能提取到“" + f.EditedFiles().string() +
+                      "”：\nreadme.txt：无法写入文件");
   EXPECT_EQ(tvltest::ReadText(target.string()), "kept");
 }
 

@@ -226,6 +226,52 @@ TEST_F(HostedPane, TheMainFrameHostsThePane) {
   EXPECT_TRUE(commands.Query(tvl::ID_BIG_EXTRACT).enabled);
 }
 
+// Through the main window's commands: a truncated archive says so and leaves the list and the
+// information of the one before; an entry that cannot be written is named at the end of
+// extract all, the others written.
+TEST_F(HostedPane, ABadArchiveAndAFailedExtractionSaySo) {
+  const tvl::Bytes good = tvltest::BuildBig(
+      {{"data\\lang\\game.csf", SmallCsf()}, {"art\\pic.tga", ToBytes("x")}});
+  const std::string archive = dir.Write("lang.big", good);
+  const std::string cut = dir.Write(
+      "cut.big", tvl::Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() - 3)));
+  tvl::CommandManager& commands = main->Commands();
+  auto* pane = dynamic_cast<CResFileViewBar*>(main->FileBar());
+  ASSERT_NE(pane, nullptr);
+  dialogs.answers.push_back(archive);
+  commands.Execute(tvl::ID_OPEN_BIG);
+  ASSERT_EQ(pane->List()->count(), 2);
+  pane->List()->setCurrentRow(1);
+  const std::string info = main->InfoBar()->GetText();
+  ASSERT_TRUE(boxes.shown.empty());
+
+  dialogs.answers.push_back(cut);
+  commands.Execute(tvl::ID_OPEN_BIG);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0],
+            (tvl::MessageBoxRequest{"无法打开 BIG 文件“" + cut +
+                                        "”：文件不完整：长度与文件头中记录的不符，文件已截断或损坏。"
+                                        "\n\n文件列表仍是之前的“" + archive + "”。",
+                                    "错误", tvl::MbIcon::Error, tvl::MbButtons::Ok}));
+  EXPECT_EQ(pane->List()->count(), 2);
+  EXPECT_EQ(pane->List()->currentRow(), 1);
+  EXPECT_EQ(main->InfoBar()->GetText(), info);
+
+  // A file where the table's folder would go.
+  const fs::path out = dir.path / "out";
+  fs::create_directories(out);
+  tvl::ScriptedFolderBrowser browser;
+  tvl::ScopedFolderBrowser scopedBrowser(&browser);
+  tvltest::WriteText((out / "data").string(), "a file");
+  browser.Choose(out.string());
+  boxes.shown.clear();
+  commands.Execute(tvl::ID_BIG_EXTRACT_ALL);
+  EXPECT_EQ(tvltest::ReadText((out / "art" / "pic.tga").string()), "x");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "以下 1 个文件未能提取到“" + out.string() +
+                                     "”：\ndata\\lang\\game.csf：无法创建所需的文件夹");
+}
+
 // The value of GUI:OK in a table.
 std::string OkValue(const tvl::CTVLResEditorDoc& doc) {
   for (const tvl::CResItem& item : doc.GetItems())
@@ -248,7 +294,7 @@ TEST_F(HostedPane, OpeningAnEntryAgainKeepsTheUsersCopy) {
       dir.Write("second.big", tvltest::BuildBig({{"data\\lang\\game.csf", SmallCsf("Fine")}}));
   const fs::path copy = program / "TVLEditedFiles" / "data" / "lang" / "game.csf";
   const tvl::MessageBoxRequest notice{"“data\\lang\\game.csf”已经打开，窗口中是之前提取的副本。",
-                                      "错误", tvl::MbIcon::Information, tvl::MbButtons::Ok};
+                                      "信息", tvl::MbIcon::Information, tvl::MbButtons::Ok};
   tvl::CommandManager& commands = main->Commands();
   auto openArchive = [&](const std::string& path) {
     dialogs.answers.push_back(path);
@@ -262,6 +308,15 @@ TEST_F(HostedPane, OpeningAnEntryAgainKeepsTheUsersCopy) {
   auto* doc = dynamic_cast<tvl::CTVLResEditorDoc*>(tables()[0]);
   ASSERT_NE(doc, nullptr);
   ASSERT_EQ(OkValue(*doc), "OK");
+  // The same entry again at once, its copy equal to it: the open document comes to the front,
+  // and the notice says that it is the one already open.
+  commands.Execute(tvl::ID_BIG_OPEN_FILE);
+  ASSERT_EQ(tables().size(), 1u);
+  EXPECT_EQ(&main->MDIGetActive()->GetDocument(), doc);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0], notice);
+  boxes.shown.clear();
+
   tvl::CResItem edit;
   for (const tvl::CResItem& item : doc->GetItems())
     if (item.m_strName == "GUI:OK") edit = item;

@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "platform/path_text.h"
+#include "platform/qt_text.h"
 #include "tests/archive/big_builder.h"
 #include "tests/common/unprivileged.h"
 #include "tests/platform/qt_test_app.h"
@@ -22,11 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string CurrentPath(const CFolderBrowserDialog& dlg) {
-  return dlg.Model()->FilePath(dlg.Tree()->currentIndex()).toStdString();
+  return dlg.Model()->FilePath(dlg.Tree()->currentIndex());
 }
 
 QModelIndex IndexOf(const CFolderBrowserDialog& dlg, const fs::path& path) {
-  return dlg.Model()->IndexOf(QString::fromStdString(path.string()));
+  return dlg.Model()->IndexOf(path.string());
 }
 
 std::vector<std::string> Names(const CFolderBrowserDialog& dlg, const QModelIndex& parent) {
@@ -53,7 +56,8 @@ TEST(FolderBrowserDialog, OpensOnTheInitialFolderWithItsPathInTheStatusLine) {
   EXPECT_EQ(dlg.SelectedPath(), start.string());
   EXPECT_TRUE(dlg.OkButton()->isEnabled());
   EXPECT_EQ(dlg.StatusLine()->text().toStdString(), CFolderDialog::ShortenPath(start.string()));
-  EXPECT_TRUE(dlg.StatusLine()->text().endsWith("..."));
+  EXPECT_TRUE(dlg.StatusLine()->text().startsWith("..."));
+  EXPECT_TRUE(dlg.StatusLine()->text().endsWith("/inner"));
 
   // The user clicks another folder: the status line and the picker follow.
   const QModelIndex other = IndexOf(dlg, dir.path);
@@ -85,7 +89,12 @@ TEST(FolderBrowserDialog, SelectsAndShowsADeepInitialFolderUnderHiddenOnesAtOnce
   EXPECT_EQ(CurrentPath(dlg), start.string());
   EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
   const QRect shown = tree->visualRect(tree->currentIndex());
-  EXPECT_TRUE(tree->viewport()->rect().contains(shown)) << shown.y();
+  // The row in view (the column may reach beyond the view: the name's end is in it).
+  const QRect name(shown.topLeft(), QSize(tree->sizeHintForIndex(tree->currentIndex()).width(),
+                                          shown.height()));
+  EXPECT_TRUE(tree->viewport()->rect().contains(name))
+      << name.x() << "," << name.y() << " " << name.width() << "x" << name.height() << " in "
+      << tree->viewport()->width() << "x" << tree->viewport()->height();
   const QModelIndex game = tree->currentIndex().parent().parent();
   EXPECT_EQ(dlg.Model()->rowCount(game.parent()), 61);
   EXPECT_EQ(Names(dlg, game.parent()).back(), "zz game");
@@ -95,6 +104,77 @@ TEST(FolderBrowserDialog, SelectsAndShowsADeepInitialFolderUnderHiddenOnesAtOnce
   EXPECT_EQ(Names(dlg, tree->currentIndex().parent()), std::vector<std::string>{".lang"});
   EXPECT_EQ(dlg.StatusLine()->text().toStdString(), CFolderDialog::ShortenPath(start.string()));
   dlg.reject();
+}
+
+// A folder deep below long names: its row shows its whole name, the column as wide as the
+// names, the view scrolled sideways to the end of the name.
+TEST(FolderBrowserDialog, ShowsTheWholeNameOfADeepFolder) {
+  tvltest::TempDir dir;
+  tvltest::TestApp();
+  fs::path start = dir.path;
+  for (int i = 0; i < 8; ++i) start /= "a rather long folder name " + std::to_string(i);
+  fs::create_directories(start);
+
+  CFolderDialog picker(start.string(), CFolderDialog::BIF_STATUSTEXT);
+  CFolderBrowserDialog dlg(picker);
+  dlg.show();
+  QApplication::processEvents();
+  QTreeView* tree = dlg.Tree();
+  const QModelIndex current = tree->currentIndex();
+  ASSERT_EQ(CurrentPath(dlg), start.string());
+  const QRect item = tree->visualRect(current);
+  const int nameWidth = tree->sizeHintForIndex(current).width();
+  // The column holds the name to its end, and the view shows it.
+  EXPECT_GE(tree->columnWidth(0), item.x() + tree->horizontalScrollBar()->value() + nameWidth);
+  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(item.x(), 0);
+  EXPECT_LE(item.x() + nameWidth, tree->viewport()->width());
+  // The status line ends with the folder's name.
+  const QString status = dlg.StatusLine()->text();
+  EXPECT_TRUE(status.startsWith("...")) << status.toStdString();
+  EXPECT_TRUE(status.endsWith("/a rather long folder name 7")) << status.toStdString();
+  dlg.reject();
+}
+
+// Folders are known by the bytes of their names: a GBK name, a name with a byte no decode takes
+// and a UTF-8 name are all listed, shown decoded, selected by a click and given back as bytes;
+// an initial folder below a GBK name opens selected.
+TEST(FolderBrowserDialog, ListsAndSelectsFoldersByTheirBytes) {
+  tvltest::TempDir dir;
+  tvltest::TestApp();
+  const std::string gbk = "\xD6\xD0\xCE\xC4";  // 中文 in GBK
+  const std::string invalid = "x\xFF";
+  const std::string utf8 = "中文ok";
+  for (const std::string& name : {gbk, invalid, utf8}) fs::create_directories(dir.path / name);
+  const fs::path start = dir.path / gbk / "inner";
+  fs::create_directories(start);
+
+  CFolderDialog picker(start.string(), CFolderDialog::BIF_STATUSTEXT);
+  CFolderBrowserDialog dlg(picker);
+  dlg.show();
+  EXPECT_EQ(dlg.SelectedPath(), start.string());
+  EXPECT_EQ(tvl::StdText(dlg.StatusLine()->text()), CFolderDialog::ShortenPath(start.string()));
+  EXPECT_NE(tvl::StdText(dlg.StatusLine()->text()).find("/中文/inner"), std::string::npos);
+
+  const QModelIndex parent = IndexOf(dlg, dir.path);
+  std::vector<std::string> shown;
+  for (int row = 0; row < dlg.Model()->rowCount(parent); ++row)
+    shown.push_back(tvl::StdText(dlg.Model()->index(row, 0, parent).data().toString()));
+  std::vector<std::string> expected = {tvl::PathForDisplay(invalid), "中文", "中文ok"};
+  EXPECT_EQ(shown, expected);
+
+  // The user clicks each one: the picker is given its bytes.
+  for (const std::string& name : {gbk, invalid, utf8}) {
+    SCOPED_TRACE(name);
+    const QModelIndex index = IndexOf(dlg, dir.path / name);
+    ASSERT_TRUE(index.isValid());
+    dlg.Tree()->scrollTo(index);
+    tvltest::ClickForFocus(dlg.Tree()->viewport(), dlg.Tree()->visualRect(index).center());
+    EXPECT_EQ(dlg.SelectedPath(), (dir.path / name).string());
+    EXPECT_EQ(tvl::StdText(dlg.StatusLine()->text()),
+              CFolderDialog::ShortenPath((dir.path / name).string()));
+  }
+  dlg.accept();
 }
 
 TEST(FolderBrowserDialog, ExpandingAFolderListsItsSubfoldersOnly) {
@@ -142,8 +222,8 @@ TEST(FolderBrowserDialog, FindsAFolderThroughOneThatCannotBeRead) {
   ::chmod(locked.c_str(), 0711);
   const auto outcome = tvltest::AsOrdinaryUser([&] {
     tvl::FolderTreeModel model;
-    const QModelIndex index = model.IndexOf(QString::fromStdString(start.string()));
-    std::string out = model.FilePath(index).toStdString();
+    const QModelIndex index = model.IndexOf(start.string());
+    std::string out = model.FilePath(index);
     for (int row = 0; row < model.rowCount(index.parent()); ++row)
       out += "|" + model.index(row, 0, index.parent()).data().toString().toStdString();
     model.fetchMore(index);

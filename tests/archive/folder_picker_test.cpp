@@ -7,7 +7,7 @@ using tvl::ScriptedFolderBrowser;
 
 namespace {
 
-TEST(FolderPickerShortenPath, CutsAfter35ColumnsBetweenCharacters) {
+TEST(FolderPickerShortenPath, ShowsTheLast35ColumnsCutBetweenCharacters) {
   const std::string a35(35, 'a');
   const std::string cjk17 = [] {
     std::string s;
@@ -21,12 +21,16 @@ TEST(FolderPickerShortenPath, CutsAfter35ColumnsBetweenCharacters) {
       {"", ""},
       {"/home/user", "/home/user"},
       {a35, a35},
-      {a35 + "b", a35 + "..."},
-      {a35 + "bcdef", a35 + "..."},
-      {cjk17 + "a", cjk17 + "a"},     // 34 + 1 columns: whole
-      {cjk17 + "录", cjk17 + "..."},  // 36 columns: the last character goes whole
-      {"a" + cjk17 + "录", "a" + cjk17 + "..."},
-      {"/x/" + cjk17 + "/y", "/x/" + cjk17.substr(0, 16 * 3) + "..."},
+      {"b" + a35, "..." + a35},
+      {"/home/somebody/games" + a35, "..." + a35},
+      {"a" + cjk17, "a" + cjk17},        // 1 + 34 columns: whole
+      {"录" + cjk17, "..." + cjk17},     // 36 columns: the first character goes whole
+      {"录" + cjk17 + "a", "..." + cjk17 + "a"},
+      {"/x/" + cjk17 + "/y", "..." + cjk17.substr(3) + "/y"},
+      // Names that are not UTF-8 show decoded, as everywhere: GBK "中文", and a byte that no
+      // decode takes as one mark (U+DCFF, two columns).
+      {"/\xD6\xD0\xCE\xC4/x\xFF", "/中文/x\xED\xB3\xBF"},
+      {"/home/user/" + a35 + "/\xD6\xD0\xCE\xC4", "..." + a35.substr(5) + "/中文"},
   };
   for (const auto& c : cases) EXPECT_EQ(CFolderDialog::ShortenPath(c.path), c.shown) << c.path;
 }
@@ -57,7 +61,7 @@ TEST(FolderPicker, OpensOnTheInitialFolderAndFollowsTheSelection) {
   EXPECT_EQ(run.initialFolder, "/srv/program");
   EXPECT_EQ(run.selections, std::vector<std::string>{"/srv/program"});
   EXPECT_EQ(run.statusTexts,
-            (std::vector<std::string>{"/srv/program", "/tmp", longPath.substr(0, 35) + "..."}));
+            (std::vector<std::string>{"/srv/program", "/tmp", "..." + longPath.substr(longPath.size() - 35)}));
 }
 
 TEST(FolderPicker, ConfirmingTheInitialSelectionGivesTheInitialFolder) {

@@ -6,4 +6,5 @@ tvl_core_test(ui_logic_tests
   MODULES uilogic resui)
 
 tvl_ui_test(ui_widget_tests
-  SOURCES tests/platform/ui_widgets_test.cpp tests/platform/file_dialog_names_test.cpp)
+  SOURCES tests/platform/ui_widgets_test.cpp tests/platform/file_dialog_names_test.cpp
+    tests/platform/file_dialog_look_test.cpp tests/platform/dialog_layout_test.cpp)
