@@ -167,9 +167,7 @@ Document* CTVLResEditorApp::OpenDocumentFile(const std::string& path) {
   if (canonical.empty() || !m_pTextTemplate) return nullptr;
   Document* open = nullptr;
   if (m_pTextTemplate->MatchDocType(canonical, &open) == DocTemplate::Confidence::AlreadyOpen) {
-    const auto frames = m_pTextTemplate->FramesOf(*open);
-    if (!frames.empty()) frames.front()->ActivateFrame();
-    if (m_mainFrame) m_mainFrame->activateWindow();
+    ShowOpenDocument(*m_pTextTemplate, *open);
     return open;
   }
   return m_pTextTemplate->OpenDocumentFile(canonical);

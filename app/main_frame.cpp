@@ -103,6 +103,13 @@ bool CMainFrame::OnCreate(std::string* error) {
   splitDockWidget(m_wndOutput, m_wndInfo, Qt::Horizontal);
   resizeDocks({m_wndOutput}, {150}, Qt::Vertical);
 
+  // The status bar's counts and the output pane belong to a string table: another window
+  // clears them, and a string table shows its own (CChildFrame::OnSetFocus).
+  connect(this, &MdiFrame::activeChildChanged, this, [this] {
+    SetCountsText({});
+    SetOutputText({});
+  });
+
   // The pane list (View > Toolbars and the docking area's menu): toolbars, then panes.
   for (QWidget* bar : std::initializer_list<QWidget*>{m_wndToolBar, m_wndFindBar, m_wndEditBar,
                                                       m_wndFontBar, m_wndFileBar, m_wndOutput,
@@ -333,6 +340,11 @@ ScreenRect AvailableArea(const QScreen* screen) {
   return AsScreenRect(screen->availableGeometry());
 }
 
+// A screen's available area in device pixels, where the placement is kept.
+ScreenRect DeviceArea(const QScreen* screen) {
+  return ToDevicePixels(AvailableArea(screen), screen->devicePixelRatio());
+}
+
 }  // namespace
 
 int CMainFrame::ToolbarRowWidth() const {
@@ -354,11 +366,22 @@ bool CMainFrame::RestorePlacement() {
   WindowPlacement wp;
   std::optional<ScreenRect> rect;
   if (LoadWindowPlacement(wp)) {
+    // The saved rectangle is in device pixels: it is fitted on the screens as they are in those.
     std::vector<ScreenRect> screens;
-    for (QScreen* s : QGuiApplication::screens()) screens.push_back(AvailableArea(s));
-    rect = RestoredRect({wp.normalRect.left, wp.normalRect.top, wp.normalRect.right,
-                         wp.normalRect.bottom},
-                        screens, AvailableArea(primary));
+    for (QScreen* s : QGuiApplication::screens()) screens.push_back(DeviceArea(s));
+    const std::optional<ScreenRect> device =
+        RestoredRect({wp.normalRect.left, wp.normalRect.top, wp.normalRect.right,
+                      wp.normalRect.bottom},
+                     screens, DeviceArea(primary));
+    if (device) {
+      const QPoint centre((device->left + device->right) / 2, (device->top + device->bottom) / 2);
+      QScreen* on = primary;
+      for (QScreen* s : QGuiApplication::screens()) {
+        const ScreenRect d = DeviceArea(s);
+        if (QRect(d.left, d.top, d.Width(), d.Height()).contains(centre)) on = s;
+      }
+      rect = ToLogicalPixels(*device, on->devicePixelRatio());
+    }
   }
   const bool restored = rect.has_value();
   // The first run, or a damaged value: wide enough for the toolbar row where the screen allows.
@@ -418,7 +441,11 @@ void CMainFrame::OnClose() {
     r = normalGeometry();
     if (r.width() <= 0 || r.height() <= 0) r = m_normalRect;
   }
-  wp.normalRect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  // Kept in device pixels: the same size on the screen at any scale factor.
+  const QScreen* on = screen();
+  const ScreenRect device =
+      ToDevicePixels(AsScreenRect(r), on ? on->devicePixelRatio() : devicePixelRatio());
+  wp.normalRect = {device.left, device.top, device.right, device.bottom};
   wp.flags = 0;
   wp.showCmd = isMaximized() ? kShowMaximized : kShowNormal;
   SaveWindowPlacement(wp);

@@ -1,6 +1,7 @@
 #include "app/window_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tvl {
 namespace {
@@ -57,6 +58,23 @@ ScreenRect ClientInsideArea(const ScreenRect& client, const ScreenRect& frame,
   return {fitted.left + client.left - frame.left, fitted.top + client.top - frame.top,
           fitted.right - (frame.right - client.right),
           fitted.bottom - (frame.bottom - client.bottom)};
+}
+
+namespace {
+
+ScreenRect Scaled(const ScreenRect& r, double factor) {
+  const auto edge = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
+  return {edge(r.left), edge(r.top), edge(r.right), edge(r.bottom)};
+}
+
+}  // namespace
+
+ScreenRect ToDevicePixels(const ScreenRect& logical, double ratio) {
+  return ratio > 0 ? Scaled(logical, ratio) : logical;
+}
+
+ScreenRect ToLogicalPixels(const ScreenRect& device, double ratio) {
+  return ratio > 0 ? Scaled(device, 1.0 / ratio) : device;
 }
 
 ScreenRect DefaultPlacement(const ScreenRect& available, int toolbarRowWidth) {

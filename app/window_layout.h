@@ -32,6 +32,12 @@ std::optional<ScreenRect> RestoredRect(const ScreenRect& saved,
 ScreenRect ClientInsideArea(const ScreenRect& client, const ScreenRect& frame,
                             const ScreenRect& area);
 
+// The placement is kept in device pixels, the window system works in logical ones: at a screen's
+// device-pixel ratio (the scale factor) each edge is multiplied, respectively divided, so the
+// window keeps its size on the screen whatever the scale factor of the run that saved it.
+ScreenRect ToDevicePixels(const ScreenRect& logical, double ratio);
+ScreenRect ToLogicalPixels(const ScreenRect& device, double ratio);
+
 // The first-run placement on a screen's available area: two thirds of it each way, wider where
 // the toolbar row needs `toolbarRowWidth`, never larger than the area; centred.
 ScreenRect DefaultPlacement(const ScreenRect& available, int toolbarRowWidth);

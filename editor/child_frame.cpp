@@ -134,7 +134,11 @@ void CChildFrame::OnClose() {
 
 void CChildFrame::OnSetFocus() {
   if (!m_bViewAttached) return;
-  if (CTVLResEditorView* view = GetView()) view->List().UpdateStatusText();
+  if (CTVLResEditorView* view = GetView()) {
+    // The counts and the output pane show this table from now on.
+    view->List().UpdateStatusText();
+    view->List().OnSetFocus();
+  }
 }
 
 void CChildFrame::OnDestroy() {

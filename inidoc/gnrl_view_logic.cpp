@@ -193,6 +193,15 @@ void GnrlViewLogic::OnDocumentChanged(Document&, int hint) {
 
 // ---- The font toolbar --------------------------------------------------------------------------
 
+namespace {
+
+// Anything but "标准", "N/A" included, shows the bold command checked.
+bool ShowsBold(const std::string& styleCell) {
+  return !EqualNoCase(styleCell, LoadResString(IDS_STYLE_REGULAR));
+}
+
+}  // namespace
+
 void GnrlViewLogic::SyncFontToolbar(int col, bool all) {
   int row = 0;
   if (!GetSelectedRow(row)) return;
@@ -214,8 +223,7 @@ void GnrlViewLogic::SyncFontToolbar(int col, bool all) {
         break;
       }
       case CTVLResGNRLDoc::kColStyle:
-        // Anything but "标准", "N/A" included, shows the bold command checked.
-        bold_ = !EqualNoCase(cell, LoadResString(IDS_STYLE_REGULAR));
+        bold_ = ShowsBold(cell);
         break;
       case CTVLResGNRLDoc::kColValue:
         if (IToolbarEdit* box = toolbar_ ? toolbar_->FindEdit(IDC_VALUE_BOX) : nullptr)
@@ -353,6 +361,10 @@ void GnrlViewLogic::UndoRedo(bool undo) {
   if (!doc || !doc->UndoRedo(item, index, undo)) return;
   RefreshRow(index);
   NotifyOthers(*doc, index);
+  // The bold button shows the selected row's style as it is now; the boxes keep their texts.
+  int row = 0;
+  if (GetSelectedRow(row) && row == index)
+    bold_ = ShowsBold(Cell(row, CTVLResGNRLDoc::kColStyle));
 }
 
 }  // namespace tvl

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 #include "platform/child_frame.h"
@@ -51,9 +52,7 @@ Document* Application::DocManagerOpenDocumentFile(const std::string& path) {
     Document* open = nullptr;
     const auto c = t->MatchDocType(canonical, &open);
     if (c == DocTemplate::Confidence::AlreadyOpen) {
-      const auto frames = t->FramesOf(*open);
-      if (!frames.empty()) frames.front()->ActivateFrame();
-      if (mainFrame_) mainFrame_->activateWindow();
+      ShowOpenDocument(*t, *open);
       return open;
     }
     if (c > bestConfidence) {
@@ -62,6 +61,12 @@ Document* Application::DocManagerOpenDocumentFile(const std::string& path) {
     }
   }
   return best ? best->OpenDocumentFile(canonical) : nullptr;
+}
+
+void Application::ShowOpenDocument(DocTemplate& tmpl, Document& doc) {
+  const auto frames = tmpl.FramesOf(doc);
+  if (!frames.empty()) frames.front()->ActivateFrame();
+  if (mainFrame_ && !QApplication::activeModalWidget()) mainFrame_->activateWindow();
 }
 
 void Application::OnFileNew() {

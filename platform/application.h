@@ -37,6 +37,9 @@ class Application : public CommandMap {
   // template whose extension matches, else the first template, opens it. nullptr on failure.
   virtual Document* OpenDocumentFile(const std::string& path);
   Document* DocManagerOpenDocumentFile(const std::string& path);
+  // Brings an open document's window to the front and the main window with it; while a modal
+  // window is open (a dialog opening files) the activation stays with it.
+  void ShowOpenDocument(DocTemplate& tmpl, Document& doc);
 
   // File New: the document-type dialog when there are several templates.
   void OnFileNew();

@@ -49,42 +49,53 @@ std::vector<ArrangeRect> CascadeRects(ArrangeSize area, const std::vector<Arrang
 }
 
 std::vector<ArrangeRect> TileRects(ArrangeSize area, const std::vector<ArrangeSize>& minimums,
-                                   bool horizontal) {
+                                   bool horizontal, int step) {
   std::vector<ArrangeRect> out;
   const int n = static_cast<int>(minimums.size());
   if (n == 0) return out;
+  step = std::max(step, 1);
   // Work as if tiling one above another: "length" runs down a column, "breadth" across them.
   const ArrangeSize largest = Largest(minimums);
-  const int length = horizontal ? area.height : area.width;
-  const int breadth = horizontal ? area.width : area.height;
-  const int minLength = horizontal ? largest.height : largest.width;
-  const int minBreadth = horizontal ? largest.width : largest.height;
-  int lines = n;  // columns when tiling horizontally; without a fit, one window per line
-  for (int c = 1; c <= n; ++c) {
-    const int perLine = (n + c - 1) / c;
-    if (length / perLine >= minLength) {
-      lines = c;
-      break;
-    }
-  }
-  // Windows that no line can hold at their minimum breadth keep it, side by side.
-  const bool fits = breadth / lines >= minBreadth;
-  const int perLine = (n + lines - 1) / lines;
-  for (int i = 0; i < n; ++i) {
+  const int length = std::max(horizontal ? area.height : area.width, 1);
+  const int breadth = std::max(horizontal ? area.width : area.height, 1);
+  const int minLength = std::max(horizontal ? largest.height : largest.width, 1);
+  const int minBreadth = std::max(horizontal ? largest.width : largest.height, 1);
+  // How many windows a line holds at their minimum, and how many lines the area holds.
+  const int maxPerLine = std::max(1, length / minLength);
+  const int maxLines = std::max(1, breadth / minBreadth);
+  // The fewest lines that hold every window, balanced; or the full grid.
+  const int needed = (n + maxPerLine - 1) / maxPerLine;
+  const int lines = std::min(needed, maxLines);
+  const int perLine = needed <= maxLines ? (n + lines - 1) / lines : maxPerLine;
+  const int tiled = std::min(n, lines * perLine);
+  for (int i = 0; i < tiled; ++i) {
     const int line = i / perLine;
-    const int inLine = std::min(perLine, n - line * perLine);
+    const int inLine = std::min(perLine, tiled - line * perLine);
     const auto [along, alongSize] = Share(length, inLine, i % perLine);
-    const auto [across, acrossSize] =
-        fits ? Share(breadth, lines, line) : std::pair<int, int>{line * minBreadth, minBreadth};
-    ArrangeRect r;
-    if (horizontal) {
-      r = {across, along, acrossSize, alongSize};
-    } else {
-      r = {along, across, alongSize, acrossSize};
-    }
-    r.width = std::max(r.width, minimums[i].width);
-    r.height = std::max(r.height, minimums[i].height);
+    const auto [across, acrossSize] = Share(breadth, lines, line);
+    out.push_back(horizontal ? ArrangeRect{across, along, acrossSize, alongSize}
+                             : ArrangeRect{along, across, alongSize, acrossSize});
+  }
+  // The rest cascade over the grid from its top left, a cell's size each.
+  const int cellLength = length / perLine;
+  const int cellBreadth = breadth / lines;
+  for (int k = 0; tiled + k < n; ++k) {
+    ArrangeRect r{0, 0, horizontal ? cellBreadth : cellLength,
+                  horizontal ? cellLength : cellBreadth};
+    const ArrangeSize& m = minimums[static_cast<std::size_t>(tiled + k)];
+    const int room = std::min(area.width - std::max(r.width, m.width),
+                              area.height - std::max(r.height, m.height));
+    const int steps = room / step;  // the offsets that stay inside the area
+    const int offset = steps > 0 ? (k % steps + 1) * step : 0;
+    r.x = r.y = offset;
     out.push_back(r);
+  }
+  for (int i = 0; i < n; ++i) {
+    ArrangeRect& r = out[static_cast<std::size_t>(i)];
+    r.width = std::max(r.width, minimums[static_cast<std::size_t>(i)].width);
+    r.height = std::max(r.height, minimums[static_cast<std::size_t>(i)].height);
+    r.x = std::max(0, std::min(r.x, area.width - r.width));
+    r.y = std::max(0, std::min(r.y, area.height - r.height));
   }
   return out;
 }

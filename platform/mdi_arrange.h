@@ -29,8 +29,10 @@ std::vector<ArrangeRect> CascadeRects(ArrangeSize area, const std::vector<Arrang
 // Tile: `horizontal` puts the windows one above another across the whole width, otherwise side by
 // side across the whole height. When the windows' minimums do not fit in one column (row), they
 // take the fewest columns (rows) in which they fit; the last column (row) shares its length among
-// the windows it holds. Where no grid fits, each window keeps at least its minimum.
+// the windows it holds. When not even a grid as large as the area holds them all, the grid is
+// filled and the windows beyond it cascade over it by `step`, each the size of a grid cell. No
+// window is placed outside the area: one larger than the area starts at its top left.
 std::vector<ArrangeRect> TileRects(ArrangeSize area, const std::vector<ArrangeSize>& minimums,
-                                   bool horizontal);
+                                   bool horizontal, int step);
 
 }  // namespace tvl

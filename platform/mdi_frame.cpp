@@ -17,6 +17,7 @@
 #include "platform/doc_template.h"
 #include "platform/image_painter.h"
 #include "platform/mdi_arrange.h"
+#include "platform/modal_activation.h"
 #include "platform/resource_types.h"
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
@@ -81,6 +82,8 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
     return out;
   });
 
+  new ModalActivation(this);
+
   idle_ = new QTimer(this);
   idle_->setInterval(100);
   connect(idle_, &QTimer::timeout, this, &MdiFrame::OnIdle);
@@ -128,7 +131,8 @@ void MdiFrame::ArrangeChildren(Arrangement how) {
   const std::vector<ArrangeRect> rects =
       how == Arrangement::Cascade
           ? CascadeRects(area, minimums, TitleBarStep(subs.front()))
-          : TileRects(area, minimums, how == Arrangement::TileHorizontally);
+          : TileRects(area, minimums, how == Arrangement::TileHorizontally,
+                      TitleBarStep(subs.front()));
   for (qsizetype i = 0; i < subs.size(); ++i) {
     const ArrangeRect& r = rects[static_cast<std::size_t>(i)];
     subs[i]->setGeometry(r.x, r.y, r.width, r.height);
@@ -227,8 +231,9 @@ void MdiFrame::OnSubWindowActivated(QMdiSubWindow* sub) {
   UpdateFrameTitle();
   if (f != lastActive_) {
     lastActive_ = f;
-    if (f) f->OnSetFocus();
+    // Listeners clear what the previous window showed; the new one then shows its own.
     emit activeChildChanged(f);
+    if (f) f->OnSetFocus();
   }
 }
 

@@ -65,6 +65,7 @@ class MdiFrame : public QMainWindow, public CommandMap {
   bool KeepsChildrenMaximized() const { return !arranged_; }
 
  signals:
+  // Another document window became active (nullptr: none); its OnSetFocus follows.
   void activeChildChanged(tvl::ChildFrame* frame);
 
  protected:

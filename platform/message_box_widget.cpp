@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/application.h"
+#include "platform/mdi_frame.h"
 #include "platform/qt_text.h"
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
@@ -41,9 +43,19 @@ void ReserveCaptionWidth(QMessageBox& box) {
 
 }  // namespace
 
+QWidget* MessageBoxOwner() {
+  for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+    if (w && w->isVisible() && w->windowType() != Qt::Popup) return w->window();
+  }
+  // Between windows (a dialog just closed, the window system not yet done activating the next):
+  // the window the user works in is the main window.
+  Application* app = Application::Instance();
+  QWidget* main = app ? app->GetMainFrame() : nullptr;
+  return main && main->isVisible() ? main : nullptr;
+}
+
 MbAnswer QtMessageBoxes::Show(const MessageBoxRequest& r) {
-  QWidget* parent = QApplication::activeModalWidget();
-  if (!parent) parent = QApplication::activeWindow();
+  QWidget* parent = MessageBoxOwner();
   // The text may name a file with a carried byte (QtText shows it as one mark).
   QMessageBox box(ToQt(r.icon), QString::fromStdString(r.caption), QtText(r.text),
                   QMessageBox::NoButton, parent);

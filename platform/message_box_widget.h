@@ -3,12 +3,18 @@
 
 #include "platform/message_box.h"
 
+class QWidget;
+
 namespace tvl {
+
+// The window a message box belongs to: the one the user is in (the open modal window, else the
+// active window), or the main window when none is active.
+QWidget* MessageBoxOwner();
 
 class QtMessageBoxes : public IMessageBoxService {
  public:
-  // Shows the box modally over the active window, with the caption, icon and buttons asked for;
-  // the button texts are the system's.
+  // Shows the box modally over its owner, centred on it with its icon, with the caption, icon and
+  // buttons asked for; the button texts are the system's.
   MbAnswer Show(const MessageBoxRequest& request) override;
 };
 

@@ -25,4 +25,5 @@ tvl_ui_sources(
   platform/qt_text.cpp platform/qt_text.h
   platform/qt_translations.cpp platform/qt_translations.h
   platform/message_box_widget.cpp platform/message_box_widget.h
+  platform/modal_activation.cpp platform/modal_activation.h
   platform/status_bar.cpp platform/status_bar.h)

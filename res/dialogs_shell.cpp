@@ -39,16 +39,16 @@ std::vector<DialogTemplate> BuildDialogs() {
                 {IDOK, C::Button, "确定", 128, 7, 50, 14, Ctl::Default | Ctl::TabStop},
                 {IDCANCEL, C::Button, "取消", 128, 24, 50, 14, Ctl::TabStop}}});
 
-  // The window manager of the docking kit (its own dialogs are in English).
+  // The window manager of the docking kit, in the program's language; its caption is the kit's.
   d.push_back({IDD_WINDOW_LIST, "Windows", 250, 130, "MS Sans Serif", 9, Dlg::SystemMenu,
-               {{-1, C::Static, "&Select window:", 7, 7, 170, 8, Ctl::None},
+               {{-1, C::Static, "选择窗口(&W)：", 7, 7, 170, 8, Ctl::None},
                 {IDC_WINDOW_LIST, C::ListBox, "", 7, 17, 170, 106,
                  Ctl::VScroll | Ctl::HScroll | Ctl::MultiSelect | Ctl::TabStop},
-                {IDC_WINDOW_ACTIVATE, C::Button, "&Activate", 186, 17, 57, 14,
+                {IDC_WINDOW_ACTIVATE, C::Button, "激活(&A)", 186, 17, 57, 14,
                  Ctl::Default | Ctl::TabStop},
-                {IDOK, C::Button, "OK", 186, 34, 57, 14, Ctl::TabStop},
-                {IDC_WINDOW_SAVE, C::Button, "&Save", 186, 51, 57, 14, Ctl::TabStop},
-                {IDC_WINDOW_CLOSE, C::Button, "&Close Window(s)", 186, 68, 57, 14, Ctl::TabStop}}});
+                {IDOK, C::Button, "确定", 186, 34, 57, 14, Ctl::TabStop},
+                {IDC_WINDOW_SAVE, C::Button, "保存(&S)", 186, 51, 57, 14, Ctl::TabStop},
+                {IDC_WINDOW_CLOSE, C::Button, "关闭窗口(&C)", 186, 68, 57, 14, Ctl::TabStop}}});
   return d;
 }
 

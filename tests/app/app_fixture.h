@@ -1,7 +1,9 @@
 // The whole program offscreen, for every test that meets it as the user does: the application
 // object with its main window and templates, its program folder a fresh test folder, every
 // message box and file dialog scripted. A test's own fixture derives from it and adds what its
-// theme needs (a window on the screen, a fixed random source, files of its kind).
+// theme needs (a window on the screen, a fixed random source, files of its kind). Like every UI
+// test it runs under the guard that TestApp() installs: a modal window that no script expects
+// fails the test and is closed.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -242,3 +242,23 @@ TEST(WindowPlacement, FirstRunIsWideEnoughForTheToolbarRow) {
     EXPECT_EQ(DefaultPlacement(c.available, c.row), c.shown);
   }
 }
+
+// Device pixels to the window system's logical ones and back, at the screen's scale factor.
+TEST(WindowPlacement, DevicePixelsFollowTheScaleFactor) {
+  struct Case {
+    ScreenRect logical;
+    double ratio;
+    ScreenRect device;
+  } const cases[] = {
+      {{10, 20, 710, 420}, 1.0, {10, 20, 710, 420}},
+      {{10, 20, 710, 420}, 2.0, {20, 40, 1420, 840}},
+      {{-100, 0, 540, 360}, 2.0, {-200, 0, 1080, 720}},
+      {{100, 50, 740, 410}, 1.5, {150, 75, 1110, 615}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToDevicePixels(c.logical, c.ratio), c.device) << c.ratio;
+    EXPECT_EQ(ToLogicalPixels(c.device, c.ratio), c.logical) << c.ratio;
+  }
+  // A ratio the screen cannot have changes nothing.
+  EXPECT_EQ(ToDevicePixels({1, 2, 3, 4}, 0.0), (ScreenRect{1, 2, 3, 4}));
+}

@@ -73,7 +73,8 @@ int QtDialogsUnderTheCLocale() {
   if (model) {
     const QModelIndex name = model->index(QString::fromStdString(file));
     auto cell = [&](int column) { return model->index(name.row(), column, name.parent()).data().toString(); };
-    (void)QTest::qWaitFor([&] { return name.isValid() && !cell(3).isEmpty(); }, 30000);
+    check(QTest::qWaitFor([&] { return name.isValid() && !cell(3).isEmpty(); }, 30000),
+          "the file dialog never listed the file's date");
     const QString size = cell(1), type = cell(2), date = cell(3);
     check(size == QStringLiteral("11 字节"), "size " + size.toStdString());
     check(date == QStringLiteral("2023/12/14 13:05"), "date " + date.toStdString());

@@ -183,3 +183,36 @@ TEST_F(Shell, CtrlF4ClosesTheActiveDocumentWindowAskingToSave) {
   EXPECT_TRUE(main->ChildFrames().empty());
   EXPECT_EQ(boxes.shown.size(), 2u);
 }
+
+// In a small main window (the first run's on a 1280 x 720 screen, and a little larger) tiling
+// keeps every window inside the document area, at its usable size: rows and columns where the
+// windows do not fit side by side, and those beyond the grid cascaded inside the area.
+TEST_F(Shell, TilingInASmallWindowKeepsEveryWindowInside) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 8; ++i) files.push_back(WriteCsf("t" + std::to_string(i) + ".csf"));
+  main->showNormal();
+  int opened = 0;
+  for (const int count : {5, 8}) {
+    for (; opened < count; ++opened)
+      ASSERT_NE(app->OpenDocumentFile(files[static_cast<std::size_t>(opened)]), nullptr);
+    for (const QSize size : {QSize(1115, 666), QSize(1280, 800)}) {
+      main->resize(size);
+      QApplication::processEvents();
+      const QRect area = main->MdiArea()->viewport()->rect();
+      for (const unsigned command : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}) {
+        ASSERT_TRUE(main->Commands().Execute(command));
+        QApplication::processEvents();
+        for (QMdiSubWindow* s : main->MdiArea()->subWindowList()) {
+          const std::string what = std::to_string(count) + " in " + std::to_string(size.width()) +
+                                   "x" + std::to_string(size.height()) + ", " +
+                                   std::to_string(command) + " " + s->windowTitle().toStdString();
+          EXPECT_TRUE(area.contains(s->geometry()))
+              << what << " at " << s->x() << "," << s->y() << " " << s->width() << "x"
+              << s->height() << " in " << area.width() << "x" << area.height();
+          EXPECT_GE(s->width(), s->minimumSizeHint().width()) << what;
+          EXPECT_GE(s->height(), s->minimumSizeHint().height()) << what;
+        }
+      }
+    }
+  }
+}

@@ -46,7 +46,7 @@ void CloseFindDialog(QWidget* main) {
   dlg->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   main->windowHandle()->requestActivate();
-  (void)QTest::qWaitFor([main] { return QApplication::activeWindow() == main; });
+  ASSERT_TRUE(QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }));
 }
 
 }  // namespace
@@ -177,4 +177,44 @@ TEST_F(Shell, PromisedKeysDoWhatTheirMenusSay) {
   EXPECT_EQ(ini->GetItems()[1].m_nBold, 1);
   PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_Y), main);
   EXPECT_EQ(ini->GetItems()[1].m_nBold, 0);
+}
+
+// After each modal dialog, whichever way it closes, the keys go where they went before it came
+// up: the main window is active again and its table takes them without a click.
+TEST_F(Shell, TheKeyboardComesBackAfterEveryModalDialog) {
+  ASSERT_NE(app->OpenDocumentFile(WriteCsf("table.csf")), nullptr);
+  auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+  ASSERT_NE(frame, nullptr);
+  QWidget* view = tvltest::ClickForFocus(frame->GetView());
+  ASSERT_EQ(view, frame->GetView());
+  KeyRecorder recorder;
+  view->installEventFilter(&recorder);
+  struct Dialog {
+    unsigned command;
+    bool escCloses;  // Esc switches the program-information dialog's view
+  } const dialogs[] = {{ID_PROGRAM_INFO, false},
+                       {ID_APP_ABOUT, true},
+                       {ID_WINDOW_LIST, true},
+                       {ID_COMPARE, true}};
+  for (const auto& [command, escCloses] : dialogs) {
+    SCOPED_TRACE(command);
+    for (const bool byKey : {true, false}) {
+      if (byKey && !escCloses) continue;
+      // The user closes the dialog with Esc, or with its window's close box.
+      tvltest::ModalScript<QDialog> script([byKey](QDialog* dlg) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        if (byKey) {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+          dlg->close();
+        }
+      });
+      ASSERT_TRUE(main->Commands().Execute(command));
+      ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main; }));
+      EXPECT_EQ(QApplication::focusWidget(), view);
+      recorder.keys.clear();
+      PressAtFocus(QKeySequence(Qt::Key_End), main);
+      EXPECT_EQ(recorder.keys.size(), 1u);
+    }
+  }
 }

@@ -168,3 +168,66 @@ TEST_F(Shell, CountsPaneFollowsTheTableTheUserSwitchesTo) {
     EXPECT_TRUE(s.to->isAncestorOf(QApplication::focusWidget()));
   }
 }
+
+// The status bar's counts and the output pane show the active window: a string table's counts
+// and selected value, nothing while a language INI or text window is active; the font toolbar
+// follows an undo at once.
+TEST_F(Shell, PanesShowTheActiveWindowAfterEverySwitchAndUndo) {
+  tvltest::WriteText(dir.File("HeaderTemplate.ini"), kHeaderTemplate);
+  tvltest::WriteText(dir.File("notes.txt"), "some text\n");
+  Document* table = app->OpenDocumentFile(WriteCsf("table.csf"));
+  ASSERT_NE(table, nullptr);
+  auto* frame = dynamic_cast<CChildFrame*>(app->CsfTemplate()->FramesOf(*table).front());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(tvltest::ClickForFocus(frame->GetView()), nullptr);
+  CResItem selected;
+  ASSERT_TRUE(frame->GetView()->List().GetSelectedItem(selected));
+  const std::string value = selected.GetValue(-1);
+  const std::string tableCounts = frame->GetView()->List().CountsText();
+  auto counts = [this] { return main->GetStatusBar()->PaneText(1).toStdString(); };
+  auto output = [this] { return main->OutputBar()->GetText(); };
+  ASSERT_EQ(counts(), tableCounts);
+  ASSERT_EQ(output(), value);
+
+  for (const char* other : {"HeaderTemplate.ini", "notes.txt"}) {
+    SCOPED_TRACE(other);
+    ASSERT_NE(app->OpenDocumentFile(dir.File(other)), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(counts(), "");
+    EXPECT_EQ(output(), "");
+    frame->ActivateFrame();
+    QApplication::processEvents();
+    EXPECT_EQ(counts(), tableCounts);
+    EXPECT_EQ(output(), value);
+  }
+  // Ctrl+Tab through the windows: each shows its own state.
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    const bool isTable = main->MDIGetActive() == frame;
+    EXPECT_EQ(counts(), isTable ? tableCounts : "") << i;
+    EXPECT_EQ(output(), isTable ? value : "") << i;
+  }
+
+  // The INI view: Bold, then Undo; the toolbar's B button shows the row as it is again.
+  auto* ini = dynamic_cast<CTVLResGNRLDoc*>(app->OpenDocumentFile(dir.File("HeaderTemplate.ini")));
+  ASSERT_NE(ini, nullptr);
+  auto* iniView = dynamic_cast<CTVLResGNRLView*>(main->MDIGetActive()->GetActiveView());
+  ASSERT_NE(iniView, nullptr);
+  QTableView* rows = iniView->List();
+  ASSERT_NE(tvltest::ClickForFocus(rows->viewport(),
+                                   rows->visualRect(rows->model()->index(1, 0)).center()),
+            nullptr);
+  auto bold = [this] { return main->Commands().Query(ID_FONT_BOLD).checked; };
+  ASSERT_TRUE(QTest::qWaitFor(bold));
+  ASSERT_TRUE(main->Commands().Execute(ID_FONT_BOLD));
+  ASSERT_FALSE(bold());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(ini->GetItems()[1].m_nBold, 1);
+  EXPECT_TRUE(bold());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(ini->GetItems()[1].m_nBold, 0);
+  EXPECT_FALSE(bold());
+}

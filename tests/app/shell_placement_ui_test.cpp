@@ -104,3 +104,70 @@ TEST_F(Shell, FirstRunWindowHoldsTheWholeToolbarRow) {
   QApplication::processEvents();
   EXPECT_GT(overflowing(), 0);
 }
+
+namespace {
+
+// Runs in a process of its own, where no QApplication exists yet: the program at a scale factor
+// of 1.5 reads a placement saved in device pixels and keeps its size on the screen, then saves
+// its own placement in device pixels. Says on standard error what it found wrong and returns how
+// many checks failed.
+int PlacementAtAScaleFactor() {
+  int failures = 0;
+  auto check = [&failures](bool ok, const std::string& what) {
+    if (!ok) {
+      ++failures;
+      std::fprintf(stderr, "%s\n", what.c_str());
+    }
+  };
+  setenv("QT_SCALE_FACTOR", "1.5", 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  tvltest::TestApp();
+  tvltest::TempDir dir;
+  SetProgramLocation({dir.path.string(), "TVLResEditor"});
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  check(QGuiApplication::primaryScreen()->devicePixelRatio() == 1.5, "not at scale 1.5");
+  // Saved by a run at scale 1: 750 x 450 device pixels, 30 pixels into the screen.
+  const int left = screen.left() * 3 / 2 + 30, top = screen.top() * 3 / 2 + 30;
+  tvltest::WriteText(ProfilePath(), Format("[TVLSETING]\nMainWindowRect=%06d%06d%06d%06d\n"
+                                           "Flags=0\nShowCmd=1\n",
+                                           left, left + 750, top, top + 450));
+  {
+    RecordingMessageBoxes boxes;
+    ScopedMessageBoxService boxScope(&boxes);
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs dialogScope(&dialogs);
+    CTVLResEditorApp app;
+    app.installDialogServices = false;
+    check(app.InitInstance({}), "the program did not start");
+    CMainFrame* main = app.MainFrame();
+    const QRect g = main->geometry();
+    check(g == QRect(left * 2 / 3, top * 2 / 3, 500, 300),
+          Format("restored at %d,%d %dx%d on %d,%d %dx%d", g.x(), g.y(), g.width(), g.height(),
+                 screen.x(), screen.y(), screen.width(), screen.height()));
+    main->setGeometry(screen.left() + 10, screen.top() + 20, 500, 300);
+    main->close();
+    app.ExitInstance();
+  }
+  const std::string ini = tvltest::ReadText(ProfilePath());
+  const std::string saved =
+      Format("MainWindowRect=%06d%06d%06d%06d", (screen.left() + 10) * 3 / 2,
+             (screen.left() + 510) * 3 / 2, (screen.top() + 20) * 3 / 2, (screen.top() + 320) * 3 / 2);
+  check(ini.find(saved) != std::string::npos, "saved " + ini);
+  SetProgramLocation({});
+  return failures;
+}
+
+[[noreturn]] void CheckPlacementAtAScaleFactor() {
+  const int failures = PlacementAtAScaleFactor();
+  std::fflush(stderr);
+  std::_Exit(failures == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+// The placement is kept in device pixels: a window keeps its size on the screen whatever the
+// scale factor of the run that saved it.
+TEST(Placement, KeptInDevicePixelsAtAnyScaleFactor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(CheckPlacementAtAScaleFactor(), ::testing::ExitedWithCode(0), "");
+}

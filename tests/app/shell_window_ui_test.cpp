@@ -1,5 +1,7 @@
 // The main window as the user meets it, offscreen: its bars, boxes and commands, the find box's
-// recent texts, the status services, the submenu delay.
+// recent texts, the status services, the submenu delay, the owner of a message box.
+#include <QMessageBox>
+
 #include "tests/app/shell_fixture.h"
 
 using namespace tvl;
@@ -246,4 +248,44 @@ TEST_F(Shell, SubmenuDelayFromTheProfile) {
   Start();
   EXPECT_EQ(SubmenuDelay(), 120);
   EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay), 120);
+}
+
+// A message box belongs to the window the user is in: the open dialog, else the main window, also
+// right after a dialog closed and before the window system has made another window active. It is
+// centred on its owner and carries its icon.
+TEST_F(Shell, MessageBoxesBelongToTheWindowTheUserIsIn) {
+  QtMessageBoxes real;
+  ScopedMessageBoxService scope(&real);
+  const auto expectOwned = [](QWidget* owner) {
+    return tvltest::ModalScript<QMessageBox>([owner](QMessageBox* box) {
+      EXPECT_TRUE(tvltest::OwnedModalDialog(box, owner));
+      EXPECT_FALSE(box->icon() == QMessageBox::NoIcon);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+      const QPoint off = box->frameGeometry().center() - owner->frameGeometry().center();
+      EXPECT_LE(off.manhattanLength(), 40) << off.x() << "," << off.y();
+      box->buttons().front()->click();
+    });
+  };
+  // A dialog has just gone: nothing is active.
+  {
+    QDialog passing(main);
+    passing.show();
+    passing.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&passing));
+    passing.hide();
+  }
+  {
+    auto script = expectOwned(main);
+    ShowMessage("找不到", "信息", MbIcon::Information);
+  }
+  // While a dialog is open, its messages belong to it.
+  tvltest::ModalScript<CProgramInfoDlg> dialog([&](CProgramInfoDlg* dlg) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    {
+      auto script = expectOwned(dlg);
+      ShowMessage("文件错误", "错误", MbIcon::Error);
+    }
+    dlg->EndDialog(1);
+  });
+  ASSERT_TRUE(main->Commands().Execute(ID_PROGRAM_INFO));
 }

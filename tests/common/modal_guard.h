@@ -105,7 +105,8 @@ class ModalScript : public ModalGuard {
     running_ = false;
     ran_ = true;
     if (alive && alive->isVisible()) {
-      ADD_FAILURE() << "the scripted dialog was still open after its script; closed";
+      ADD_FAILURE() << "the scripted dialog (" << alive->metaObject()->className()
+                    << ") was still open after its script; closed";
       CloseModalWindows();
     }
   }

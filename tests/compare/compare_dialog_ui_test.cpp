@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -16,10 +17,13 @@
 #include "compare/overwrite_dialog.h"
 #include "platform/path_text.h"
 #include "platform/qt_text.h"
+#include "editor/list_view.h"
 #include "platform/command.h"
+#include "platform/command_bars.h"
 #include "res/command_ids.h"
 #include "res/dialogs_compare.h"
 #include "tests/common/modal_guard.h"
+#include "tests/platform/qt_test_app.h"
 #include "tests/compare/editor_app_fixture.h"
 
 namespace tvl {
@@ -245,6 +249,59 @@ TEST_F(CompareDialog, MainWindowCommandRunsTheDialog) {
   });
   EXPECT_TRUE(RouteCommand(chain, ID_COMPARE));
   EXPECT_EQ(title, "文件比较");
+}
+
+}  // namespace
+}  // namespace tvl
+
+namespace tvl {
+namespace {
+
+// Counts the key presses a widget receives.
+class KeyCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) ++keys;
+    return QObject::eventFilter(watched, event);
+  }
+  int keys = 0;
+};
+
+// The user compares a table that is open with one that is not. Documents opened while the dialog
+// is up (an open one brought to the front, a new one maximised) leave it active; after the
+// summary the main window has the keys again, its new table taking them without a click.
+TEST_F(CompareDialog, TheKeyboardComesBackAfterTheSummary) {
+  const std::string standard = WriteTable("std.csf", {Label("GUI:OK", {"OK"})});
+  const std::string target = WriteTable("tgt.csf", {Label("GUI:OK", {"Okay"})});
+  const std::string other = WriteTable("other.csf", {Label("GUI:OK", {"Other"})});
+  ASSERT_TRUE(Open(standard));
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  tvltest::ModalScript<CCompareDlg> script([&](CCompareDlg* dlg) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    for (const std::string& path : {other, standard}) {
+      ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }));
+    }
+    Combo(*dlg, IDC_STANDARD_FILE)->setEditText(QString::fromStdString(standard));
+    Combo(*dlg, IDC_TARGET_FILE)->setEditText(QString::fromStdString(target));
+    Click(*dlg, IDC_COMPARE_RUN);
+  });
+  ASSERT_TRUE(main->Commands().Execute(ID_COMPARE));
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].substr(0, 21), "文件比较完成！");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main; }));
+  auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetDocument().GetPathName(), target);
+  // A key goes to the table's list.
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_EQ(focus, static_cast<QWidget*>(frame->GetView()));
+  KeyCounter counter;
+  focus->installEventFilter(&counter);
+  QTest::keyClick(focus, Qt::Key_Down);
+  EXPECT_EQ(counter.keys, 1);
 }
 
 }  // namespace

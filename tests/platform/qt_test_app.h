@@ -1,4 +1,5 @@
-// The QApplication of a widget test program, made once (tests run offscreen).
+// The QApplication of a widget test program, made once (tests run offscreen), with the guard
+// against modal windows that every UI test runs under.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "tests/common/modal_guard.h"
+
 namespace tvltest {
 
 inline QApplication& TestApp() {
@@ -16,6 +19,10 @@ inline QApplication& TestApp() {
   static char* argv[] = {name, nullptr};
   // Never destroyed: widgets of a failed test may outlive the program's static objects.
   static QApplication* app = new QApplication(argc, argv);
+  // Every UI test runs guarded: a modal window that no script expects fails the test and is
+  // closed within the limit, instead of holding the program until ctest's time limit.
+  static ModalGuard* guard = new ModalGuard();
+  (void)guard;
   return *app;
 }
 

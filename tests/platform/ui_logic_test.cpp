@@ -3,6 +3,7 @@
 // status-bar progress, the arrangement of document windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/command.h"
@@ -301,10 +302,66 @@ TEST(ArrangeWindows, TilesShareTheAreaAndTakeMoreLinesForTheirMinimums) {
        {{0, 0, 800, 383}, {800, 0, 800, 383}, {0, 383, 800, 383}, {800, 383, 800, 383}}},
       {"one", {small}, true, {{0, 0, 1600, 766}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(TileRects(area, c.minimums, c.horizontal), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(TileRects(area, c.minimums, c.horizontal, 28), c.expected) << c.what;
 
-  // No grid holds them: each keeps its minimum, one beside the other.
-  const auto crowded = TileRects({300, 200}, std::vector<ArrangeSize>(2, ArrangeSize{250, 250}), true);
-  EXPECT_EQ(crowded, (std::vector<ArrangeRect>{{0, 0, 250, 250}, {250, 0, 250, 250}}));
-  EXPECT_TRUE(TileRects(area, {}, true).empty());
+  // Windows larger than the area each way: at its top left, as large as they need.
+  const auto crowded =
+      TileRects({300, 200}, std::vector<ArrangeSize>(2, ArrangeSize{250, 250}), true, 28);
+  EXPECT_EQ(crowded, (std::vector<ArrangeRect>{{0, 0, 300, 250}, {0, 0, 300, 250}}));
+  EXPECT_TRUE(TileRects(area, {}, true, 28).empty());
+}
+
+// The first-run window's document area holds a grid of two by two such windows: the first four
+// tile it, the others cascade over it from its top left, a cell's size each.
+TEST(ArrangeWindows, WindowsBeyondTheGridCascadeInsideTheArea) {
+  const auto rects = TileRects({1095, 430}, std::vector<ArrangeSize>(8, ArrangeSize{400, 200}),
+                               true, 28);
+  EXPECT_EQ(rects, (std::vector<ArrangeRect>{{0, 0, 548, 215},
+                                             {0, 215, 548, 215},
+                                             {548, 0, 547, 215},
+                                             {548, 215, 547, 215},
+                                             {28, 28, 547, 215},
+                                             {56, 56, 547, 215},
+                                             {84, 84, 547, 215},
+                                             {112, 112, 547, 215}}));
+}
+
+// Whatever the count and the area, every window whose minimum the area holds lies inside the area at its
+// minimum size or more, and the tiled ones do not overlap.
+TEST(ArrangeWindows, TilesNeverLeaveTheArea) {
+  const ArrangeSize areas[] = {{1095, 430}, {640, 300}, {300, 700}, {200, 120}, {1600, 766}};
+  const ArrangeSize minimums[] = {{100, 60}, {224, 152}, {420, 180}, {190, 110}};
+  for (const ArrangeSize area : areas)
+    for (const ArrangeSize minimum : minimums) {
+      if (minimum.width > area.width || minimum.height > area.height) continue;
+      for (int n = 1; n <= 8; ++n)
+        for (const bool horizontal : {true, false}) {
+          SCOPED_TRACE(testing::Message() << area.width << "x" << area.height << " min "
+                                          << minimum.width << "x" << minimum.height << " n " << n
+                                          << (horizontal ? " horizontal" : " vertical"));
+          const auto rects = TileRects(area, std::vector<ArrangeSize>(n, minimum), horizontal, 28);
+          ASSERT_EQ(rects.size(), static_cast<std::size_t>(n));
+          const int across = std::max(1, (horizontal ? area.width / minimum.width
+                                                     : area.height / minimum.height));
+          const int along = std::max(1, (horizontal ? area.height / minimum.height
+                                                    : area.width / minimum.width));
+          const std::size_t grid = static_cast<std::size_t>(std::min(n, across * along));
+          for (std::size_t i = 0; i < rects.size(); ++i) {
+            const ArrangeRect& r = rects[i];
+            EXPECT_GE(r.width, minimum.width);
+            EXPECT_GE(r.height, minimum.height);
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.width, area.width) << i;
+            EXPECT_LE(r.y + r.height, area.height) << i;
+            for (std::size_t j = 0; j < i && i < grid; ++j) {
+              const ArrangeRect& o = rects[j];
+              const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width ||
+                                 r.y >= o.y + o.height || o.y >= r.y + r.height;
+              EXPECT_TRUE(apart) << i << " overlaps " << j;
+            }
+          }
+        }
+    }
 }

@@ -605,7 +605,14 @@ TEST_F(DocumentsInFrames, NewTypeDialogAndWindowList) {
   ASSERT_NE(app->OpenDocumentFile(dir.File("a.csf")), nullptr);
   QStringList listed;
   tvltest::ModalScript<TemplateDialog> windowList([&](TemplateDialog* dlg) {
+    // It speaks the program's language; its caption stays the kit's.
     EXPECT_EQ(dlg->windowTitle(), "Windows");
+    QStringList texts;
+    for (const auto* label : dlg->findChildren<QLabel*>()) texts << label->text();
+    for (const int id :
+         {int{IDC_WINDOW_ACTIVATE}, int{IDOK}, int{IDC_WINDOW_SAVE}, int{IDC_WINDOW_CLOSE}})
+      texts << QString::fromStdString(dlg->ControlText(id));
+    EXPECT_EQ(texts, (QStringList{"选择窗口(&W)：", "激活(&A)", "确定", "保存(&S)", "关闭窗口(&C)"}));
     auto* list = dlg->ControlAs<QListWidget>(IDC_WINDOW_LIST);
     for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
     list->clearSelection();
