@@ -239,24 +239,6 @@ class TextSessions : public ViewsTest {
     QObject::connect(v->document(), &QTextDocument::undoCommandAdded, v, [this] { ++levels_; });
   }
   int levels_ = 0;
-
-  // Drops the clipboard's data at `pos`, as the window system delivers a drop.
-  void Drop(CTVLResTextView* v, int pos) {
-    QMimeData dropped;
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    ASSERT_NE(clip, nullptr);
-    for (const QString& format : clip->formats()) dropped.setData(format, clip->data(format));
-    Select(v, pos, pos);
-    QTextCursor at(v->document());
-    at.setPosition(pos);
-    const QPoint point = v->cursorRect(at).center();
-    QDragEnterEvent enter(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-    QApplication::sendEvent(v->viewport(), &enter);
-    QDragMoveEvent move(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-    QApplication::sendEvent(v->viewport(), &move);
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &dropped, Qt::LeftButton, {});
-    QApplication::sendEvent(v->viewport(), &drop);
-  }
 };
 
 // Line `l` of the model starts at this position.
@@ -396,7 +378,8 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
           case 6: {  // a drop of what was copied
             if (!clipboardSet) break;
             randomRange(from, to, false);
-            Drop(v, from);
+            Select(v, from, from);
+            tvltest::DropClipboardAt(v, from);
             m.Edit(m.Replaced(m.Now(), from, from, clipboard), before, Steps(v));
             check("drop");
             break;

@@ -1,5 +1,7 @@
 // The text view as the user meets it, offscreen: the edit control, the bytes it keeps, the
 // commands, the context menu and the find and replace dialogs.
+#include <QMdiSubWindow>
+
 #include "tests/inidoc/views_fixture.h"
 
 using namespace tvl;
@@ -365,19 +367,8 @@ TEST_F(ViewsTest, CopiedTextBringsItsUnitsBackBetweenTextViewsOnly) {
   key(Qt::Key_Home, Qt::ControlModifier);
   key(Qt::Key_End);
   key(Qt::Key_V, Qt::ControlModifier);
-  // Dropped at the start of the text, as the window system delivers a drop.
-  QMimeData dropped;
-  const QMimeData* clip = QApplication::clipboard()->mimeData();
-  ASSERT_NE(clip, nullptr);
-  for (const QString& format : clip->formats()) dropped.setData(format, clip->data(format));
-  QTextCursor start(v->document());
-  const QPoint at = v->cursorRect(start).center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-  QApplication::sendEvent(v->viewport(), &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-  QApplication::sendEvent(v->viewport(), &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, {});
-  QApplication::sendEvent(v->viewport(), &drop);
+  // Dropped at the start of the text.
+  tvltest::DropClipboardAt(v, 0);
   // From another program the clipboard holds the characters alone.
   QApplication::clipboard()->setText(QString(QChar(0xFFFD)));
   key(Qt::Key_End, Qt::ControlModifier);
@@ -647,18 +638,57 @@ TEST_F(ViewsTest, TextContextMenu) {
   menu->close();
 }
 
-TEST_F(ViewsTest, TwoWindowsOfOneTextShowTheSameText) {
-  auto* v = Open<CTVLResTextView>("t.txt", "abc");
+// Two windows of one text share its edits and its undo; either may close first.
+TEST_F(ViewsTest, TwoWindowsOfOneTextShareItsEdits) {
+  for (const bool firstCloses : {true, false}) {
+    SCOPED_TRACE(firstCloses);
+    auto* v = Open<CTVLResTextView>("t.txt", "abc\xFF");
+    ASSERT_NE(v, nullptr);
+    ChildFrame* first = main->MDIGetActive();
+    ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_NEW));
+    QApplication::processEvents();
+    auto* other = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, v);
+    tvltest::ClickForFocus(other->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "d");
+    EXPECT_EQ(S(v->toPlainText()), "abc\xEF\xBF\xBD" "d");
+    EXPECT_TRUE(v->GetTextDocument()->IsModified());
+    v->undo();
+    EXPECT_EQ(S(other->toPlainText()), "abc\xEF\xBF\xBD");
+    EXPECT_FALSE(v->GetTextDocument()->IsModified());
+    v->redo();
+    // One window closes; the other goes on editing and saves the bytes.
+    CTVLResTextView* stays = firstCloses ? other : v;
+    (firstCloses ? first : main->MDIGetActive())->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    ASSERT_EQ(main->MDIGetActive()->GetActiveView(), stays);
+    tvltest::ClickForFocus(stays->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "xabc\xFF" "d");
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_CLOSE));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Text from an input method is new, whatever stands next to it.
+TEST_F(ViewsTest, InputMethodTextIsNew) {
+  auto* v = Open<CTVLResTextView>("t.txt", "\xEF\xBB\xBF" "a\xFF");
   ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_NEW));
-  QApplication::processEvents();
-  auto* other = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
-  ASSERT_NE(other, nullptr);
-  ASSERT_NE(other, v);
-  other->moveCursor(QTextCursor::End);
-  QTest::keyClicks(other, "d");
-  EXPECT_EQ(S(v->toPlainText()), "abcd");
-  EXPECT_EQ(ShownText(v->Pieces()), u"abcd");
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QInputMethodEvent composing(QStringLiteral("x"), {});
+  QApplication::sendEvent(QApplication::focusWidget(), &composing);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString(QChar(0xFFFD)));
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "\xEF\xBB\xBF" "a\xFF\xEF\xBF\xBD");
 }
 
 }  // namespace
