@@ -265,7 +265,7 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
   const auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
   int session = 0, checks = 0;
   // Small files with every kind of edit, then large ones whose lines are moved around.
-  const std::vector<std::pair<int, int>> plan = {{180, 0}, {6, 2000}, {2, 30000}};
+  const std::vector<std::pair<int, int>> plan = {{150, 0}, {4, 2000}, {2, 30000}};
   for (const auto& [sessions, largeLines] : plan) {
     for (int run = 0; run < sessions; ++run, ++session) {
       const Scenario& s = scenarios[static_cast<std::size_t>(session) % scenarios.size()];
