@@ -657,7 +657,7 @@ TEST_F(ViewsTest, TwoWindowsOfOneTextShareItsEdits) {
     EXPECT_TRUE(v->GetTextDocument()->IsModified());
     v->undo();
     EXPECT_EQ(S(other->toPlainText()), "abc\xEF\xBF\xBD");
-    EXPECT_FALSE(v->GetTextDocument()->IsModified());
+    EXPECT_TRUE(v->GetTextDocument()->IsModified());  // as any change, until it is saved
     v->redo();
     // One window closes; the other goes on editing and saves the bytes.
     CTVLResTextView* stays = firstCloses ? other : v;
