@@ -1,7 +1,8 @@
 // The text view offscreen, through the view's own handling of keys and commands: a character
 // typed into a 100-line file and into a 100,000-line file of 900 KB, with one window of the text
 // and with two (aim: 5 ms of CPU or less per key, whatever the size); Replace All of 100,000
-// matches and the save of the edited file (aim: 1 s of CPU or less each).
+// matches and the save of the edited file (aim: 1 s of CPU or less each); and the opening of the
+// large file into its window.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -73,6 +74,7 @@ class Session {
   }
 
   CTVLResTextDoc* Doc() const { return doc_; }
+  tvl::DocTemplate* Template() const { return tmpl_; }
   tvl::CTVLResTextView* View() const { return view_; }
   const std::string& Path() const { return path_; }
 
@@ -99,6 +101,24 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     QApplication::sendEvent(session.View(), &release);
     // The windows repaint what changed.
     QApplication::processEvents();
+  }
+}
+
+void BM_OpenLargeFile(benchmark::State& state) {
+  Session session(100000, 1);
+  if (!session.Doc()) {
+    state.SkipWithError("text not opened");
+    return;
+  }
+  session.Template()->CloseDocument(*session.Doc());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (auto _ : state) {
+    tvl::Document* doc = session.Template()->OpenDocumentFile(session.Path());
+    QApplication::processEvents();
+    state.PauseTiming();
+    if (doc) session.Template()->CloseDocument(*doc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
   }
 }
 
@@ -140,5 +160,6 @@ BENCHMARK(BM_TypeOneCharacter)
     ->Args({100000, 1})
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceAll100000Matches)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_SaveEditedLargeFile)->Unit(benchmark::kMillisecond)->Iterations(5);

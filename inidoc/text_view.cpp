@@ -114,11 +114,6 @@ class SharedTextBuffer : public TextContentSource {
       : doc_(&doc), standIn_(standInColor) {
     text_.setDefaultFont(font);
     text_.setDocumentLayout(new QPlainTextDocumentLayout(&text_));
-    // The document is modified exactly while its text differs from the one last saved; undo
-    // back to it is no change.
-    QObject::connect(&text_, &QTextDocument::modificationChanged, &text_, [this](bool modified) {
-      if (doc_) doc_->SetModifiedFlag(modified);
-    });
     // Loading is no step the user can undo.
     text_.setUndoRedoEnabled(false);
     QTextCursor cursor(&text_);
@@ -127,6 +122,10 @@ class SharedTextBuffer : public TextContentSource {
     cursor.endEditBlock();
     text_.setUndoRedoEnabled(true);
     text_.setModified(false);
+    // Every change of the text marks the document modified (an undo too); a save clears the mark.
+    QObject::connect(&text_, &QTextDocument::contentsChanged, &text_, [this] {
+      if (doc_) doc_->SetModifiedFlag(true);
+    });
   }
 
   QTextDocument& Text() { return text_; }

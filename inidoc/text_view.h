@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <memory>
 #include <string>
 
 #include "inidoc/text_codec.h"

@@ -1,5 +1,7 @@
 // The text view as the user meets it, offscreen: the edit control, the bytes it keeps, the
 // commands, the context menu and the find and replace dialogs.
+#include <QMdiSubWindow>
+
 #include "tests/inidoc/views_fixture.h"
 
 using namespace tvl;
@@ -365,19 +367,8 @@ TEST_F(ViewsTest, CopiedTextBringsItsUnitsBackBetweenTextViewsOnly) {
   key(Qt::Key_Home, Qt::ControlModifier);
   key(Qt::Key_End);
   key(Qt::Key_V, Qt::ControlModifier);
-  // Dropped at the start of the text, as the window system delivers a drop.
-  QMimeData dropped;
-  const QMimeData* clip = QApplication::clipboard()->mimeData();
-  ASSERT_NE(clip, nullptr);
-  for (const QString& format : clip->formats()) dropped.setData(format, clip->data(format));
-  QTextCursor start(v->document());
-  const QPoint at = v->cursorRect(start).center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-  QApplication::sendEvent(v->viewport(), &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-  QApplication::sendEvent(v->viewport(), &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, {});
-  QApplication::sendEvent(v->viewport(), &drop);
+  // Dropped at the start of the text.
+  tvltest::DropClipboardAt(v, 0);
   // From another program the clipboard holds the characters alone.
   QApplication::clipboard()->setText(QString(QChar(0xFFFD)));
   key(Qt::Key_End, Qt::ControlModifier);
@@ -397,6 +388,103 @@ TEST_F(ViewsTest, CopiedTextBringsItsUnitsBackBetweenTextViewsOnly) {
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
   EXPECT_EQ(tvltest::ReadText(dir.File("w.txt")),
             std::string("\xFF\xFEz\0y\0\xFD\xFF\xFD\xFF", 10));
+}
+
+// A character and a line end keep the bytes they came with wherever the user's edits take them,
+// however alike two of them look; only what the user typed is encoded.
+TEST_F(ViewsTest, CharactersAndLineEndsKeepTheirOwnBytes) {
+  tvltest::ScopedCodePage codePage(936);
+  using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+  const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier,
+                              shift = Qt::ShiftModifier;
+  const auto lines = [](int from, int to) {
+    std::string out;
+    for (int i = from; i < to; ++i) out += std::string(1, "\x81\x82\xFE\xFF"[i % 4]) + "\r\n";
+    return out;
+  };
+  // Moves the last of 10 lines up to line i, for i = 0..9: the lines reversed.
+  Keys reverse;
+  for (int i = 0; i < 10; ++i) {
+    reverse.push_back({Qt::Key_Home, ctrl});
+    for (int k = 0; k < 9; ++k) reverse.push_back({Qt::Key_Down, none});
+    reverse.insert(reverse.end(), {{Qt::Key_Down, shift}, {Qt::Key_X, ctrl}, {Qt::Key_Home, ctrl}});
+    for (int k = 0; k < i; ++k) reverse.push_back({Qt::Key_Down, none});
+    reverse.push_back({Qt::Key_V, ctrl});
+  }
+  std::string reversed;
+  for (int i = 9; i >= 0; --i) reversed += lines(i, i + 1);
+  Keys rotate{{Qt::Key_Home, ctrl}};
+  for (int k = 0; k < 500; ++k) rotate.push_back({Qt::Key_Down, shift});
+  rotate.insert(rotate.end(), {{Qt::Key_X, ctrl}, {Qt::Key_End, ctrl}, {Qt::Key_V, ctrl}});
+  const struct {
+    const char* name;
+    int codePage;
+    std::string bytes;
+    Keys keys;
+    std::string saved;
+  } cases[] = {
+      {"a stray byte pasted over another that looks the same", 936,
+       "x\r\na\x81\r\na\xFF\r\ny\r\n",
+       {{Qt::Key_Home, ctrl}, {Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_End, none},
+        {Qt::Key_Left, shift}, {Qt::Key_C, ctrl}, {Qt::Key_Up, none}, {Qt::Key_End, none},
+        {Qt::Key_Left, shift}, {Qt::Key_V, ctrl}},
+       "x\r\na\xFF\r\na\xFF\r\ny\r\n"},
+      {"two stray bytes swapped", 936, "\xEF\xBB\xBF\xC0\xAF\r\nz\r\n",
+       {{Qt::Key_Home, ctrl}, {Qt::Key_Right, shift}, {Qt::Key_X, ctrl}, {Qt::Key_Right, none},
+        {Qt::Key_V, ctrl}},
+       "\xEF\xBB\xBF\xAF\xC0\r\nz\r\n"},
+      {"a stand-in deleted before a real U+FFFD", 936, "\xEF\xBB\xBF" "a\x80\r\n\xEF\xBF\xBD",
+       {{Qt::Key_Home, ctrl}, {Qt::Key_Right, none}, {Qt::Key_End, shift}, {Qt::Key_Right, shift},
+        {Qt::Key_Delete, none}},
+       "\xEF\xBB\xBF" "a\xEF\xBF\xBD"},
+      {"code page 950's F9F9 deleted before an A2A4", 950, "a\xF9\xF9\r\n\xA2\xA4",
+       {{Qt::Key_Home, ctrl}, {Qt::Key_Right, none}, {Qt::Key_End, shift}, {Qt::Key_Right, shift},
+        {Qt::Key_Delete, none}},
+       "a\xA2\xA4"},
+      {"a deleted line takes its own line end", 936, "X\r\nX\nY\n",
+       {{Qt::Key_Home, ctrl}, {Qt::Key_Down, shift}, {Qt::Key_Delete, none}}, "X\nY\n"},
+      {"Enter types the usual line end", 936, "a\nb\nc\r\n",
+       {{Qt::Key_End, ctrl}, {Qt::Key_Return, none}, {Qt::Key_Home, ctrl}, {Qt::Key_End, none},
+        {Qt::Key_Return, none}},
+       "a\n\nb\nc\r\n\n"},
+      {"ten lines reversed", 936, lines(0, 10), reverse, reversed},
+      {"500 of 1,000 lines cut and pasted at the end", 936, lines(0, 1000), rotate,
+       lines(500, 1000) + lines(0, 500)},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLegacyCodePage(c.codePage);
+    const std::string name = "k" + std::to_string(n++) + ".txt";
+    auto* v = Open<CTVLResTextView>(name, c.bytes);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(tvltest::ClickForFocus(v->viewport(), QPoint(5, 5)), nullptr);
+    for (const auto& [key, mods] : c.keys) QTest::keyClick(QApplication::focusWidget(), key, mods);
+    EXPECT_TRUE(v->GetTextDocument()->IsModified());
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == c.saved);
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+}
+
+// Other programs, and a text view of a file in another encoding, get the characters as they are:
+// only the line ends become line breaks.
+TEST_F(ViewsTest, PlainTextOfACopyIsTheCharactersThemselves) {
+  auto* v = Open<CTVLResTextView>("u.txt", "a\xC2\xA0" "b\xE2\x80\xA8" "c\r\n\xE4\xB8\xAD");
+  ASSERT_NE(v, nullptr);
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("a\xC2\xA0" "b\xE2\x80\xA8" "c\n中"));
+  auto* other = Open<CTVLResTextView>("w.txt", std::string("\xFF\xFEz\0", 4));
+  ASSERT_NE(other, nullptr);
+  tvltest::ClickForFocus(other->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("w.txt")),
+            std::string("\xFF\xFEz\0a\0\xA0\0b\0\x28\x20" "c\0\r\0\n\0\x2D\x4E", 20));
 }
 
 TEST_F(ViewsTest, TextCommandsAndTheirStates) {
@@ -550,18 +638,57 @@ TEST_F(ViewsTest, TextContextMenu) {
   menu->close();
 }
 
-TEST_F(ViewsTest, TwoWindowsOfOneTextShowTheSameText) {
-  auto* v = Open<CTVLResTextView>("t.txt", "abc");
+// Two windows of one text share its edits and its undo; either may close first.
+TEST_F(ViewsTest, TwoWindowsOfOneTextShareItsEdits) {
+  for (const bool firstCloses : {true, false}) {
+    SCOPED_TRACE(firstCloses);
+    auto* v = Open<CTVLResTextView>("t.txt", "abc\xFF");
+    ASSERT_NE(v, nullptr);
+    ChildFrame* first = main->MDIGetActive();
+    ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_NEW));
+    QApplication::processEvents();
+    auto* other = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, v);
+    tvltest::ClickForFocus(other->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "d");
+    EXPECT_EQ(S(v->toPlainText()), "abc\xEF\xBF\xBD" "d");
+    EXPECT_TRUE(v->GetTextDocument()->IsModified());
+    v->undo();
+    EXPECT_EQ(S(other->toPlainText()), "abc\xEF\xBF\xBD");
+    EXPECT_TRUE(v->GetTextDocument()->IsModified());  // as any change, until it is saved
+    v->redo();
+    // One window closes; the other goes on editing and saves the bytes.
+    CTVLResTextView* stays = firstCloses ? other : v;
+    (firstCloses ? first : main->MDIGetActive())->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    ASSERT_EQ(main->MDIGetActive()->GetActiveView(), stays);
+    tvltest::ClickForFocus(stays->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "xabc\xFF" "d");
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_CLOSE));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Text from an input method is new, whatever stands next to it.
+TEST_F(ViewsTest, InputMethodTextIsNew) {
+  auto* v = Open<CTVLResTextView>("t.txt", "\xEF\xBB\xBF" "a\xFF");
   ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_NEW));
-  QApplication::processEvents();
-  auto* other = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
-  ASSERT_NE(other, nullptr);
-  ASSERT_NE(other, v);
-  other->moveCursor(QTextCursor::End);
-  QTest::keyClicks(other, "d");
-  EXPECT_EQ(S(v->toPlainText()), "abcd");
-  EXPECT_EQ(ShownText(v->Pieces()), u"abcd");
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QInputMethodEvent composing(QStringLiteral("x"), {});
+  QApplication::sendEvent(QApplication::focusWidget(), &composing);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString(QChar(0xFFFD)));
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "\xEF\xBB\xBF" "a\xFF\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -11,3 +11,7 @@ tvl_ui_test(ini_view_ui_tests
 
 tvl_ui_test(text_view_ui_tests
   SOURCES tests/inidoc/text_view_ui_test.cpp)
+
+# Random editing sessions in the text view against a model of the bytes each save must write.
+tvl_ui_test(text_view_property_tests
+  SOURCES tests/inidoc/text_view_property_test.cpp)

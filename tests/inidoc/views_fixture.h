@@ -70,6 +70,24 @@ inline const std::string kLanguage =
     "  MilitaryCaptionSpeed = 1\r\n"
     "End\r\n";
 
+// Drops the clipboard's data at position `pos` of a text view, as the window system delivers a
+// drop of text dragged there.
+inline void DropClipboardAt(QPlainTextEdit* v, int pos) {
+  QMimeData dropped;
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  ASSERT_NE(clip, nullptr);
+  for (const QString& format : clip->formats()) dropped.setData(format, clip->data(format));
+  QTextCursor at(v->document());
+  at.setPosition(pos);
+  const QPoint point = v->cursorRect(at).center();
+  QDragEnterEvent enter(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &enter);
+  QDragMoveEvent move(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &move);
+  QDropEvent drop(QPointF(point), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(v->viewport(), &drop);
+}
+
 class ViewsTest : public tvltest::AppFixture {
  protected:
   void Started() override {
