@@ -76,15 +76,17 @@ std::vector<ArrangeRect> TileRects(ArrangeSize area, const std::vector<ArrangeSi
     out.push_back(horizontal ? ArrangeRect{across, along, acrossSize, alongSize}
                              : ArrangeRect{along, across, alongSize, acrossSize});
   }
-  // The rest cascade over the grid from its top left, a cell's size each.
+  // The rest cascade over the grid from its top left, each a cell less one step where its
+  // minimum allows, so that it never hides a tiled window whole.
   const int cellLength = length / perLine;
   const int cellBreadth = breadth / lines;
   for (int k = 0; tiled + k < n; ++k) {
-    ArrangeRect r{0, 0, horizontal ? cellBreadth : cellLength,
-                  horizontal ? cellLength : cellBreadth};
     const ArrangeSize& m = minimums[static_cast<std::size_t>(tiled + k)];
-    const int room = std::min(area.width - std::max(r.width, m.width),
-                              area.height - std::max(r.height, m.height));
+    ArrangeRect r{0, 0, (horizontal ? cellBreadth : cellLength) - step,
+                  (horizontal ? cellLength : cellBreadth) - step};
+    r.width = std::max(r.width, m.width);
+    r.height = std::max(r.height, m.height);
+    const int room = std::min(area.width - r.width, area.height - r.height);
     const int steps = room / step;  // the offsets that stay inside the area
     const int offset = steps > 0 ? (k % steps + 1) * step : 0;
     r.x = r.y = offset;

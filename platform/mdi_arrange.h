@@ -30,8 +30,9 @@ std::vector<ArrangeRect> CascadeRects(ArrangeSize area, const std::vector<Arrang
 // side across the whole height. When the windows' minimums do not fit in one column (row), they
 // take the fewest columns (rows) in which they fit; the last column (row) shares its length among
 // the windows it holds. When not even a grid as large as the area holds them all, the grid is
-// filled and the windows beyond it cascade over it by `step`, each the size of a grid cell. No
-// window is placed outside the area: one larger than the area starts at its top left.
+// filled and the windows beyond it cascade over it by `step`, each a grid cell less one step
+// (never below its minimum). No window is placed outside the area: one larger than the area
+// starts at its top left.
 std::vector<ArrangeRect> TileRects(ArrangeSize area, const std::vector<ArrangeSize>& minimums,
                                    bool horizontal, int step);
 

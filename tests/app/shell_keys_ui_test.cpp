@@ -203,6 +203,9 @@ TEST_F(Shell, TheKeyboardComesBackAfterEveryModalDialog) {
       // The user closes the dialog with Esc, or with its window's close box.
       tvltest::ModalScript<QDialog> script([byKey](QDialog* dlg) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        ASSERT_TRUE(QTest::qWaitFor([dlg] {
+          return QApplication::focusWidget() && QApplication::focusWidget()->window() == dlg;
+        }));
         if (byKey) {
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else {

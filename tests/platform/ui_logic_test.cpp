@@ -308,12 +308,13 @@ TEST(ArrangeWindows, TilesShareTheAreaAndTakeMoreLinesForTheirMinimums) {
   // Windows larger than the area each way: at its top left, as large as they need.
   const auto crowded =
       TileRects({300, 200}, std::vector<ArrangeSize>(2, ArrangeSize{250, 250}), true, 28);
-  EXPECT_EQ(crowded, (std::vector<ArrangeRect>{{0, 0, 300, 250}, {0, 0, 300, 250}}));
+  EXPECT_EQ(crowded, (std::vector<ArrangeRect>{{0, 0, 300, 250}, {0, 0, 272, 250}}));
   EXPECT_TRUE(TileRects(area, {}, true, 28).empty());
 }
 
 // The first-run window's document area holds a grid of two by two such windows: the first four
-// tile it, the others cascade over it from its top left, a cell's size each.
+// tile it, the others cascade over it from its top left, a cell less one step each (no less than
+// their minimum).
 TEST(ArrangeWindows, WindowsBeyondTheGridCascadeInsideTheArea) {
   const auto rects = TileRects({1095, 430}, std::vector<ArrangeSize>(8, ArrangeSize{400, 200}),
                                true, 28);
@@ -321,10 +322,10 @@ TEST(ArrangeWindows, WindowsBeyondTheGridCascadeInsideTheArea) {
                                              {0, 215, 548, 215},
                                              {548, 0, 547, 215},
                                              {548, 215, 547, 215},
-                                             {28, 28, 547, 215},
-                                             {56, 56, 547, 215},
-                                             {84, 84, 547, 215},
-                                             {112, 112, 547, 215}}));
+                                             {28, 28, 519, 200},
+                                             {56, 56, 519, 200},
+                                             {84, 84, 519, 200},
+                                             {112, 112, 519, 200}}));
 }
 
 // Whatever the count and the area, every window whose minimum the area holds lies inside the area at its
