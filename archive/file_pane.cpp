@@ -192,10 +192,10 @@ std::optional<bool> FilePane::OpenEntry(std::uint32_t index, const std::string& 
   if (held) {
     // The document comes to the front instead of a new copy, even one equal to the entry: the
     // user is told that the window is the one already open, with any edits it holds.
-    const bool activated = open(target);
+    if (!open(target)) return false;
     ShowMessage(Format(LoadResString(IDS_BIG_COPY_OPEN), name), LoadResString(IDS_CAPTION_INFO),
                 MbIcon::Information);
-    return activated;
+    return true;
   }
   if (onDisk && !same) {
     // Enter keeps the copy (No opens it as it is): the answer that loses nothing.

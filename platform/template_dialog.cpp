@@ -30,6 +30,30 @@ namespace {
 // The height of two lines of text in dialog units (a line is 8).
 constexpr int kTwoLines = 16;
 
+// Whether a control's text shows whole within it (a label's text on its lines, a button's
+// beside its indicator or within its frame, a group box's title).
+bool TextFitsControl(const QWidget* w) {
+  const QFontMetrics fm = w->fontMetrics();
+  const int width = w->width();
+  if (const auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->text().isEmpty() || !label->pixmap().isNull()) return true;
+    if (label->wordWrap()) return label->heightForWidth(width) <= label->height();
+    return label->sizeHint().width() <= width;
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+    // The text and the button's own margins: not the style's minimum width for a button.
+    const QString text = QString(button->text()).remove('&');
+    const int frame = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                      2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    return fm.horizontalAdvance(text) + frame <= width;
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+    return button->text().isEmpty() || button->sizeHint().width() <= width;
+  if (const auto* group = qobject_cast<const QGroupBox*>(w))
+    return group->title().isEmpty() || group->minimumSizeHint().width() <= width;
+  return true;
+}
+
 }  // namespace
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
@@ -218,28 +242,6 @@ void TemplateDialog::Place() {
   } else {
     setFixedSize(u.X(tmpl_.cx), u.Y(tmpl_.cy));
   }
-}
-
-bool TextFitsControl(const QWidget* w) {
-  const QFontMetrics fm = w->fontMetrics();
-  const int width = w->width();
-  if (const auto* label = qobject_cast<const QLabel*>(w)) {
-    if (label->text().isEmpty() || !label->pixmap().isNull()) return true;
-    if (label->wordWrap()) return label->heightForWidth(width) <= label->height();
-    return label->sizeHint().width() <= width;
-  }
-  if (const auto* button = qobject_cast<const QPushButton*>(w)) {
-    // The text and the button's own margins: not the style's minimum width for a button.
-    const QString text = QString(button->text()).remove('&');
-    const int frame = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-                      2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-    return fm.horizontalAdvance(text) + frame <= width;
-  }
-  if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-    return button->text().isEmpty() || button->sizeHint().width() <= width;
-  if (const auto* group = qobject_cast<const QGroupBox*>(w))
-    return group->title().isEmpty() || group->minimumSizeHint().width() <= width;
-  return true;
 }
 
 void TemplateDialog::FitTexts() {

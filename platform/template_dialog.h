@@ -67,10 +67,6 @@ class TemplateDialog : public QDialog {
   std::vector<std::pair<QWidget*, const DialogControl*>> placed_;
 };
 
-// Whether a control's text shows whole within it (a label's text on its lines, a button's
-// beside its indicator or within its frame, a group box's title).
-bool TextFitsControl(const QWidget* control);
-
 // The base units of a dialog font: the average width of the Latin letters and the line height.
 DialogBaseUnits BaseUnitsOf(const QFont& font);
 // The font a template names, mapped to the application's font family at the template's size.

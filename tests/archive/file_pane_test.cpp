@@ -611,6 +611,20 @@ TEST(FilePaneOpen, AnExistingCopyIsTheUsers) {
   }
 }
 
+// The notice speaks of a window in front: when the open document cannot be activated, none.
+TEST(FilePaneOpen, NoNoticeWhenTheOpenDocumentDoesNotComeToTheFront) {
+  PaneFixture f;
+  const fs::path target = f.EditedFiles() / "data/lang/english.csf";
+  fs::create_directories(target.parent_path());
+  tvltest::WriteText(target.string(), "CSF data");
+  f.opener.held.push_back(target.string());
+  f.opener.succeed = false;
+  ASSERT_TRUE(f.pane.LoadBigFile(f.Archive("game.big", ThreeEntries())));
+  EXPECT_FALSE(f.pane.ExtractFiles(true, false));
+  EXPECT_EQ(f.opener.opened.size(), 1u);
+  EXPECT_TRUE(f.boxes.shown.empty());
+}
+
 TEST(FilePaneOpen, AReadOnlyCopyThatMayNotBeReplacedCountsAsFailed) {
   PaneFixture f;
   tvl::RecordingMessageBoxes boxes;

@@ -39,6 +39,31 @@ std::vector<std::string> Names(const CFolderBrowserDialog& dlg, const QModelInde
   return names;
 }
 
+// The selected row's name, to its end, lies in the view (the column may reach beyond it).
+::testing::AssertionResult CurrentNameInView(const QTreeView& tree) {
+  const QModelIndex current = tree.currentIndex();
+  const QRect row = tree.visualRect(current);
+  const QRect name(row.topLeft(), QSize(tree.sizeHintForIndex(current).width(), row.height()));
+  if (tree.viewport()->rect().contains(name)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << name.x() << "," << name.y() << " " << name.width() << "x" << name.height()
+         << " outside " << tree.viewport()->width() << "x" << tree.viewport()->height();
+}
+
+// A browser made for `start` (its folder created), shown, with what showing it started done.
+struct ShownOn {
+  explicit ShownOn(const fs::path& start)
+      : created(fs::create_directories(start)),
+        picker(start.string(), CFolderDialog::BIF_STATUSTEXT),
+        dlg(picker) {
+    dlg.show();
+    QApplication::processEvents();
+  }
+  bool created;
+  CFolderDialog picker;
+  CFolderBrowserDialog dlg;
+};
+
 TEST(FolderBrowserDialog, OpensOnTheInitialFolderWithItsPathInTheStatusLine) {
   tvltest::TestApp();
   tvltest::TempDir dir;
@@ -77,24 +102,14 @@ TEST(FolderBrowserDialog, SelectsAndShowsADeepInitialFolderUnderHiddenOnesAtOnce
   const fs::path games = dir.path / ".wine" / "drive_c" / ".hidden games";
   for (int i = 0; i < 60; ++i) fs::create_directories(games / ("folder" + std::to_string(100 + i)));
   const fs::path start = games / "zz game" / "Data" / ".lang";
-  fs::create_directories(start);
-
-  CFolderDialog picker(start.string(), CFolderDialog::BIF_STATUSTEXT);
-  CFolderBrowserDialog dlg(picker);
-  dlg.show();
-  QApplication::processEvents();
+  ShownOn shown(start);
+  CFolderBrowserDialog& dlg = shown.dlg;
   // Nothing is left to read in the background: the folder is selected and in view, among all
   // its siblings, as soon as the dialog shows.
   QTreeView* tree = dlg.Tree();
   EXPECT_EQ(CurrentPath(dlg), start.string());
   EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
-  const QRect shown = tree->visualRect(tree->currentIndex());
-  // The row in view (the column may reach beyond the view: the name's end is in it).
-  const QRect name(shown.topLeft(), QSize(tree->sizeHintForIndex(tree->currentIndex()).width(),
-                                          shown.height()));
-  EXPECT_TRUE(tree->viewport()->rect().contains(name))
-      << name.x() << "," << name.y() << " " << name.width() << "x" << name.height() << " in "
-      << tree->viewport()->width() << "x" << tree->viewport()->height();
+  EXPECT_TRUE(CurrentNameInView(*tree));
   const QModelIndex game = tree->currentIndex().parent().parent();
   EXPECT_EQ(dlg.Model()->rowCount(game.parent()), 61);
   EXPECT_EQ(Names(dlg, game.parent()).back(), "zz game");
@@ -113,22 +128,17 @@ TEST(FolderBrowserDialog, ShowsTheWholeNameOfADeepFolder) {
   tvltest::TestApp();
   fs::path start = dir.path;
   for (int i = 0; i < 8; ++i) start /= "a rather long folder name " + std::to_string(i);
-  fs::create_directories(start);
-
-  CFolderDialog picker(start.string(), CFolderDialog::BIF_STATUSTEXT);
-  CFolderBrowserDialog dlg(picker);
-  dlg.show();
-  QApplication::processEvents();
+  ShownOn shown(start);
+  CFolderBrowserDialog& dlg = shown.dlg;
   QTreeView* tree = dlg.Tree();
-  const QModelIndex current = tree->currentIndex();
   ASSERT_EQ(CurrentPath(dlg), start.string());
-  const QRect item = tree->visualRect(current);
-  const int nameWidth = tree->sizeHintForIndex(current).width();
-  // The column holds the name to its end, and the view shows it.
-  EXPECT_GE(tree->columnWidth(0), item.x() + tree->horizontalScrollBar()->value() + nameWidth);
+  EXPECT_TRUE(CurrentNameInView(*tree));
+  // The column holds the name to its end, and the view scrolls sideways to show it.
+  const QModelIndex current = tree->currentIndex();
+  EXPECT_GE(tree->columnWidth(0), tree->visualRect(current).x() +
+                                      tree->horizontalScrollBar()->value() +
+                                      tree->sizeHintForIndex(current).width());
   EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
-  EXPECT_GE(item.x(), 0);
-  EXPECT_LE(item.x() + nameWidth, tree->viewport()->width());
   // The status line ends with the folder's name.
   const QString status = dlg.StatusLine()->text();
   EXPECT_TRUE(status.startsWith("...")) << status.toStdString();
@@ -147,11 +157,8 @@ TEST(FolderBrowserDialog, ListsAndSelectsFoldersByTheirBytes) {
   const std::string utf8 = "中文ok";
   for (const std::string& name : {gbk, invalid, utf8}) fs::create_directories(dir.path / name);
   const fs::path start = dir.path / gbk / "inner";
-  fs::create_directories(start);
-
-  CFolderDialog picker(start.string(), CFolderDialog::BIF_STATUSTEXT);
-  CFolderBrowserDialog dlg(picker);
-  dlg.show();
+  ShownOn opened(start);
+  CFolderBrowserDialog& dlg = opened.dlg;
   EXPECT_EQ(dlg.SelectedPath(), start.string());
   EXPECT_EQ(tvl::StdText(dlg.StatusLine()->text()), CFolderDialog::ShortenPath(start.string()));
   EXPECT_NE(tvl::StdText(dlg.StatusLine()->text()).find("/中文/inner"), std::string::npos);

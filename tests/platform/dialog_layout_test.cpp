@@ -26,6 +26,7 @@
 #include "res/dialogs_inidoc.h"
 #include "res/dialogs_items.h"
 #include "tests/common/modal_guard.h"
+#include "tests/platform/qt_test_app.h"
 
 namespace tvl {
 namespace {
@@ -164,6 +165,27 @@ TEST(DialogLayout, EveryTextOfEveryTemplateFitsItsControl) {
 TEST(DialogLayout, EveryTextOfEveryTemplateFitsItsControlAtScale2) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExitWithDialogsChecked("2"), ::testing::ExitedWithCode(0), "");
+}
+
+// A box with a short text under the application's name as caption ("Exception Error No. 007"):
+// wide enough for the caption in a bold title font beside the window manager's icon and three
+// buttons (each about a line high) and its margins.
+TEST(DialogLayout, AMessageBoxHoldsItsCaption) {
+  tvltest::TestApp();
+  QMessageBox* shown = nullptr;
+  tvltest::ModalScript<QMessageBox> script([&](QMessageBox* box) {
+    shown = box;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    EXPECT_EQ(box->windowTitle().toStdString(), "TVLResEditor");
+    EXPECT_GE(box->width(), fm.horizontalAdvance(box->windowTitle()) + 7 * fm.height());
+    box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+    if (box->isVisible()) box->done(0);
+  });
+  QtMessageBoxes boxes;
+  boxes.Show({"Exception Error No. 007", "TVLResEditor", MbIcon::None, MbButtons::Ok});
+  EXPECT_NE(shown, nullptr);
 }
 
 }  // namespace
