@@ -32,8 +32,8 @@ using tvltest::Item;
 
 // The save's words for a label the format cannot hold.
 MessageBoxRequest TooLong(const std::string& label) {
-  return {"标签“" + label + "”的名称超过 255 字节，CSF 格式不能容纳。", LoadResString(IDS_APP_NAME),
-          MbIcon::Error};
+  return {"标签“" + LabelForMessage(label) + "”的名称超过 255 字节，CSF 格式不能容纳。",
+          LoadResString(IDS_APP_NAME), MbIcon::Error};
 }
 
 std::string Repeat(std::string_view piece, int times) {
