@@ -362,8 +362,15 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
   return true;
 }
 
+std::string LabelForMessage(std::string_view label) {
+  constexpr std::size_t kColumns = 60;
+  std::string shown = DecodeForDisplay(label);
+  if (DisplayWidth(shown) <= kColumns) return shown;
+  return std::string(CutToWidth(shown, kColumns - 1)) + "…";
+}
+
 std::string DescribeCsfProblem(const CsfWriteProblem& problem) {
-  const std::string label = DecodeForDisplay(problem.label);
+  const std::string label = LabelForMessage(problem.label);
   const int valueNumber = problem.value + 1;  // values are numbered from 1, as the item dialog does
   switch (problem.kind) {
     case CsfLimit::TooManyLabels:

@@ -97,4 +97,8 @@ bool WriteCsf(std::span<const CResItem> items, const CsfHeader& header, Bytes& o
 // The message for a refused save (UTF-8, the label decoded for display).
 std::string DescribeCsfProblem(const CsfWriteProblem& problem);
 
+// A label as a message names it: decoded for display and, past 60 columns, cut between
+// characters and ended with "…", so that a message box keeps its width.
+std::string LabelForMessage(std::string_view label);
+
 }  // namespace tvl

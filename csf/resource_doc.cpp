@@ -408,7 +408,7 @@ void CTVLResEditorDoc::ShowOperationError(int code, const char* area) {
 }
 
 void CTVLResEditorDoc::ShowLabelTooLong(std::string_view label) {
-  AppMessageBox(Format(LoadResString(IDS_CSF_LABEL_TOO_LONG), DecodeForDisplay(label)),
+  AppMessageBox(Format(LoadResString(IDS_CSF_LABEL_TOO_LONG), LabelForMessage(label)),
                 MbIcon::Error);
 }
 

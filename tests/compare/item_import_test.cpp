@@ -234,6 +234,33 @@ TEST_F(ItemImport, SummaryCountsNewAndOverwrittenAlsoWhenNothingWasApplied) {
   EXPECT_EQ(Item("GUI:OK").m_aValues, (std::vector<std::string>{"x"}));
 }
 
+// The edit-information item is the editor's own: a record of its label, in any letter case, is
+// neither applied nor counted, and the text export still leaves it out.
+TEST_F(ItemImport, RecordsOfTheEditInformationLabelAreLeftOut) {
+  const CResItem info = Item(std::string(kEditInfoLabel));
+  const std::string exportBefore = doc.ExportTextBytes();
+  tvltest::TempDir dir;
+  const std::string path = dir.File("Ra2csimp.csd");
+  ASSERT_TRUE(WriteFileAtomic(
+      path, EncodeImportFile({Record("TVLRES_EDITINFO", 0, "taken over"),
+                              Record("tvlres_editinfo", 1, "a second value"),
+                              Record("TVLRes_EditInfo", 0, "exact"), Record("GUI:New", 0, "new")})));
+  FormDialogs form;
+  form.answers = {OVERWRITE_ALL};
+  files.answers.push_back(path);
+  ImportItems(doc, form);
+  EXPECT_TRUE(form.questions.empty());
+  EXPECT_EQ(boxes.shown.back().text, Summary(1));
+  EXPECT_EQ(Item(std::string(kEditInfoLabel)), info);
+  EXPECT_EQ(doc.FindLabel("TVLRES_EDITINFO"), info.m_nPos) << "no second one";
+  EXPECT_GE(doc.FindLabel("GUI:New"), 0);
+  // The export holds the one new label more, and nothing of the edit-information item.
+  const std::string exported = doc.ExportTextBytes();
+  EXPECT_EQ(exported.find("taken over"), std::string::npos);
+  EXPECT_NE(exported.find("new"), std::string::npos);
+  EXPECT_NE(exported, exportBefore);
+}
+
 TEST_F(ItemImport, OnlySelectedRecordsAreApplied) {
   dialogs.records = {Record("NEW:A", 0, "a", 0), Record("NEW:B", 0, "b", 1),
                      Record("GUI:OK", 0, "x", 0)};

@@ -129,8 +129,9 @@ TEST_F(DocTest, LabelsTheFormatCannotHoldAreRefused) {
       }
       EXPECT_EQ(result, -1);
       ASSERT_EQ(boxes.shown.size(), 1u);
-      EXPECT_EQ(boxes.shown[0].text,
-                "标签“" + c.label + "”的名称超过 255 字节，CSF 格式不能容纳。");
+      // The label is named by its first 59 columns (a character of two counts two).
+      EXPECT_EQ(boxes.shown[0].text, "标签“" + std::string(CutToWidth(c.label, 59)) +
+                                         "…”的名称超过 255 字节，CSF 格式不能容纳。");
       EXPECT_EQ(boxes.shown[0].icon, MbIcon::Error);
       TakeBoxes();
       EXPECT_EQ(doc.GetItems(), items);

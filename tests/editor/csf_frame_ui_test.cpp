@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -352,6 +353,35 @@ TEST_F(ItemNameDialogTest, TheNewTypeModeShowsTheTypeEditWithItsPresetSelected) 
   EXPECT_EQ(dlg.result(), IDOK);
   EXPECT_EQ(dlg.m_strItemName, "Title");
   EXPECT_EQ(dlg.m_strTypeName, " gui ");
+}
+
+// A new type's label that the table refuses keeps the dialog open with the name field selected.
+TEST_F(ItemNameDialogTest, ARefusedLabelKeepsTheNewTypeDialogOpenWithTheNameSelected) {
+  CFindItemDlg dlg;
+  dlg.m_strCaption = LoadResString(IDS_NEWTYPE_CAPTION);
+  dlg.m_strTypeName = "NewType";
+  std::vector<std::string> asked;
+  dlg.onAccept = [&] {
+    asked.push_back(dlg.m_strTypeName + "|" + dlg.m_strItemName);
+    return asked.size() > 1;
+  };
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  auto* name = dlg.ControlAs<QLineEdit>(IDC_ITEM_NAME);
+  QTest::mouseClick(name, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Title"));
+  QTest::mouseClick(dlg.ControlAs<QPushButton>(IDOK), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
+  EXPECT_EQ(S(name->selectedText()), "Title");
+  // Typing replaces the name; the next OK passes.
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Short"));
+  QTest::mouseClick(dlg.ControlAs<QPushButton>(IDOK), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), IDOK);
+  EXPECT_EQ(asked, (std::vector<std::string>{"NewType|Title", "NewType|Short"}));
 }
 
 TEST_F(ItemNameDialogTest, TheFindModesShowTheComboAndTheirTexts) {

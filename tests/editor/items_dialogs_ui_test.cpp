@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "editor/item_edit_dialog.h"
@@ -122,6 +123,55 @@ TEST_F(ItemEditDialogTest, TheKeepBlanksBoxFollowsTheValue) {
   CItemEditDlg dlg(form);
   dlg.InitDialog();
   EXPECT_TRUE(dlg.ControlAs<QCheckBox>(IDC_EDIT_KEEP_BLANKS)->isChecked());
+}
+
+// A label read from a real table keeps its blanks and its value's line end through OK.
+TEST_F(ItemEditDialogTest, OkWithoutAnEditChangesNothing) {
+  ItemEditForm form;
+  form.m_item = Item(" DsrtMrch", {"Desert March\r\n", "two  "});
+  form.SetNameContext("NAME:", 1, 2, {"0NAME: DsrtMrch"});
+  form.checkLabel = [](const std::string&) { return LabelProblem::None; };
+  CItemEditDlg dlg(form);
+  dlg.show();
+  ValueList(dlg)->setCurrentIndex(1);
+  dlg.ControlAs<QPushButton>(IDOK)->click();
+  EXPECT_EQ(dlg.result(), IDOK);
+  EXPECT_FALSE(form.IsModified());
+  EXPECT_EQ(form.m_item.m_strName, " DsrtMrch");
+  EXPECT_EQ(form.m_item.m_aValues, (std::vector<std::string>{"Desert March\r\n", "two  "}));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A name that makes a label the format cannot hold: the dialog stays open, the name typed
+// selected in its field, ready to be shortened or typed over.
+TEST_F(ItemEditDialogTest, ANameTooLongKeepsTheDialogOpenWithTheNameSelected) {
+  ItemEditForm form;
+  form.m_item = Item("Foo", {"a"});
+  form.SetNameContext("GUI:", 1, 2, {"0GUI:Foo"});
+  std::vector<std::string> asked;
+  form.checkLabel = [&](const std::string& name) {
+    asked.push_back(name);
+    return name.size() + 4 > 255 ? LabelProblem::TooLong : LabelProblem::None;
+  };
+  CItemEditDlg dlg(form);
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  auto* name = dlg.ControlAs<QLineEdit>(IDC_EDIT_NAME);
+  QTest::mouseClick(name, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  const std::string typed(252, 'n');
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(typed));
+  QTest::mouseClick(dlg.ControlAs<QPushButton>(IDOK), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(asked, std::vector<std::string>{typed});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
+  EXPECT_EQ(name->text().toStdString(), typed);
+  EXPECT_EQ(name->selectedText().toStdString(), typed);
+  EXPECT_EQ(form.m_item.m_strName, "Foo");
+  EXPECT_EQ(form.m_bNameChanged, 0);
 }
 
 class PasteContentDialogTest : public ::testing::Test {

@@ -177,6 +177,31 @@ class ItemCommandsFixture : public ::testing::Test {
     };
   }
 
+  // What the dialog did at OK: closed, or stayed open with these texts.
+  struct Outcome {
+    bool accepted = false;
+    std::string nameAfter;  // the name edit after OK
+    std::string focus;
+  };
+  // Runs the edit dialog once: types `name` (none: keeps the one shown) and `value`, presses OK;
+  // a refused OK is followed by Cancel. `askTable` false stands for a dialog that does not ask
+  // the table about the name.
+  static ScriptedHost::EditScript Press(std::optional<std::string> name, Outcome& out,
+                                        std::optional<std::string> value = std::nullopt,
+                                        bool askTable = true) {
+    return [=, &out](tvl::ItemEditForm& form, FakeEditControls& c) {
+      if (name) c.name = *name;
+      if (value) c.value = *value;
+      if (!askTable) form.checkLabel = nullptr;
+      out.accepted = form.OnOK();
+      out.nameAfter = c.name;
+      out.focus = c.focus;
+      // The new item went in at OK; a modify is applied once the dialog has closed with OK,
+      // which the stand-in then reports by pressing OK once more.
+      return out.accepted && form.m_strTitle.empty();
+    };
+  }
+
   tvl::RecordingMessageBoxes boxes;
   tvl::ScopedMessageBoxService scoped{&boxes};
   RecordingHost editorHost;

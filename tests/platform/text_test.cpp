@@ -104,6 +104,19 @@ TEST(Blanks, OnlyAsciiBlanksAreTrimmed) {
   EXPECT_EQ(TrimBlanks("\xE3\x80\x80" "a "), "\xE3\x80\x80" "a");
 }
 
+TEST(Blanks, TheLineVariantTrimsSpacesAndTabsOnly) {
+  EXPECT_EQ(TrimSpaceTab(" \t a b \t "), "a b");
+  EXPECT_EQ(TrimSpaceTabLeft(" \ta\t "), "a\t ");
+  EXPECT_EQ(TrimSpaceTabRight(" \ta\t "), " \ta");
+  EXPECT_EQ(TrimSpaceTab(" \t "), "");
+  // A line break, vertical tab or form feed is part of the text here.
+  EXPECT_EQ(TrimSpaceTab("\r\n a \f\v"), "\r\n a \f\v");
+  EXPECT_EQ(TrimSpaceTab("\xE3\x80\x80" "a\t"), "\xE3\x80\x80" "a");
+  EXPECT_TRUE(IsSpaceOrTab(' '));
+  EXPECT_TRUE(IsSpaceOrTab('\t'));
+  EXPECT_FALSE(IsSpaceOrTab('\r'));
+}
+
 TEST(LineBreaks, DisplayAndStoredForms) {
   EXPECT_EQ(ToCrLf("a\nb\r\nc"), "a\r\nb\r\nc");
   EXPECT_EQ(RemoveCr("a\r\nb\rc"), "a\nbc");
