@@ -200,7 +200,8 @@ class AttributeSource {
   AttributeSource& operator=(const AttributeSource&) = delete;
 
   ssize_t Get(const char* attr, void* buf, std::size_t size) const {
-    return fd_ >= 0 ? ::fgetxattr(fd_, attr, buf, size) : ::lgetxattr(path_.c_str(), attr, buf, size);
+    return fd_ >= 0 ? ::fgetxattr(fd_, attr, buf, size)
+                    : ::lgetxattr(path_.c_str(), attr, buf, size);
   }
   ssize_t List(char* buf, std::size_t size) const {
     return fd_ >= 0 ? ::flistxattr(fd_, buf, size) : ::llistxattr(path_.c_str(), buf, size);
@@ -412,7 +413,8 @@ bool CopyOwnerMayWrite(const struct stat& copy, const struct stat& file, const s
 // (and then the file's rights, without execution); else it stays the saver's, private but for
 // the access list of CopyAccessList.
 void GiveCopyRights(int fd, const struct stat& old, const std::string& list, bool hasList) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   struct stat now {};
   if (::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) {
     (void)::fchmod(fd, old.st_mode & 0666);
@@ -909,8 +911,17 @@ void AtomicFile::Finish(bool committed) {
   backupName_.clear();
   if (!copyName_.empty() && !keepCopy_) ::unlinkat(dirFd_, copyName_.c_str(), 0);
   copyName_.clear();
-  // A copy that an earlier save cut short left is no longer the whole version.
-  if (committed && dirFd_ >= 0) ClearSlot(dirFd_, CopySlot(name_));
+  // A copy that an earlier save cut short left is no longer the whole version. One that another
+  // user left (a sticky folder keeps it his) is emptied where he let this user write it: an
+  // empty copy is never offered.
+  if (!committed || dirFd_ < 0) return;
+  const std::string stale = CopySlot(name_);
+  if (ClearSlot(dirFd_, stale)) return;
+  const int fd = ::openat(dirFd_, stale.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) (void)::ftruncate(fd, 0);
+  ::close(fd);
 }
 
 bool AtomicFile::Commit(std::string* error) {
@@ -960,8 +971,9 @@ bool FindWholeCopy(const std::string& path, Bytes& copy, std::string& copyPath) 
   const std::string slot = CopySlot(t.name);
   struct stat cs {}, fs {}, ds {};
   if (::fstatat(t.dirFd, slot.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(cs.st_mode) ||
-      cs.st_nlink != 1 || ::fstatat(t.dirFd, t.name.c_str(), &fs, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(fs.st_mode) || ::fstat(t.dirFd, &ds) != 0)
+      cs.st_nlink != 1 || cs.st_size == 0 ||
+      ::fstatat(t.dirFd, t.name.c_str(), &fs, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(fs.st_mode) ||
+      ::fstat(t.dirFd, &ds) != 0)
     return false;
   std::string list;
   bool hasList = false;
@@ -978,12 +990,18 @@ void OfferWholeCopy(const std::string& path) {
   Bytes copy;
   std::string copyPath;
   if (!FindWholeCopy(path, copy, copyPath)) return;
-  // Asked once a run: a user who keeps the file as it is is not asked at every read.
+  // Asked once a run for each copy: a user who keeps the file as it is is not asked at every
+  // read.
+  struct stat st {};
+  if (::stat(copyPath.c_str(), &st) != 0) return;
+  const std::string key = copyPath + "\n" + std::to_string(st.st_ino) + "\n" +
+                          std::to_string(st.st_mtim.tv_sec) + "." +
+                          std::to_string(st.st_mtim.tv_nsec);
   static std::mutex mutex;
   static std::set<std::string> asked;
   {
     const std::lock_guard lock(mutex);
-    if (!asked.insert(copyPath).second) return;
+    if (!asked.insert(key).second) return;
   }
   const std::string text = Format(LoadResString(IDS_WHOLE_COPY_FOUND), PathForDisplay(path),
                                   PathForDisplay(copyPath));

@@ -60,8 +60,8 @@ class IDiskCalls {
 };
 
 // The whole copy that an in-place save of `path` left beside it because it was cut short, when
-// there is one that is worth offering: a regular file with one link, made by someone who may
-// write the file, and different from what the file holds now. Its content and path.
+// there is one that is worth offering: a regular file with one link, not empty, made by someone
+// who may write the file, and different from what the file holds now. Its content and path.
 bool FindWholeCopy(const std::string& path, Bytes& copy, std::string& copyPath);
 // Before `path` is opened or read: when FindWholeCopy finds a copy, says so and offers to put
 // that whole version back (once per file and run of the program).

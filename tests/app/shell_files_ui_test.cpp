@@ -114,8 +114,8 @@ TEST_F(Shell, DoubleDashOpensANameThatBeginsWithADash) {
     Stop();
     app = std::make_unique<CTVLResEditorApp>();
     app->installDialogServices = false;
-    const std::vector<std::string> args =
-        dashes ? std::vector<std::string>{"--", "-dash.csf"} : std::vector<std::string>{"-dash.csf"};
+    std::vector<std::string> args = {"-dash.csf"};
+    if (dashes) args.insert(args.begin(), "--");
     ASSERT_TRUE(app->InitInstance(args));
     main = app->MainFrame();
     ChildFrame* frame = main->MDIGetActive();

@@ -180,7 +180,7 @@ TEST(SaveKeeps, EveryWriterKeepsASharedFileAsItsOwnerMadeIt) {
       }
     }
   }
-  if (unsupported) GTEST_SKIP() << "no access lists or user attributes here: some cases did not run";
+  if (unsupported) GTEST_SKIP() << "no access lists or user attributes here: cases did not run";
 }
 
 // A's own file in a folder of hers replaces the old one (a new inode) and keeps everything.
@@ -448,6 +448,16 @@ TEST(SaveKeeps, OnlyACopyOfSomeoneWhoMayWriteTheFileIsOffered) {
   if (Attribute(copy, kAccessList).empty()) GTEST_SKIP() << "no access lists here";
   EXPECT_EQ(*seen, "B's whole new text");
   EXPECT_EQ(*As(Who::C, [&] { return CopyOf(path); }), "none") << "C may not read it";
+
+  // A's save completes: B's copy, which the sticky folder keeps his, is emptied, and offered no
+  // more, not even once the file changes again.
+  for (const char* text : {"A's restored text", "A's next edit"}) {
+    EXPECT_EQ(*As(Who::A, [&] {
+      const std::string saved = WriteFileAtomic(path, AsBytes(text)) ? "saved " : "failed ";
+      return saved + CopyOf(path);
+    }), "saved none");
+  }
+  EXPECT_EQ(ReadText(copy), "");
 
   // Planted copies.
   ASSERT_EQ(::unlink(copy.c_str()), 0);

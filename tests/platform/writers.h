@@ -66,6 +66,9 @@ inline std::vector<Writer> Writers() {
     };
   };
   auto noBox = [](const std::string&, const std::string&) { return std::string(); };
+  auto compareBox = [](const std::string&, const std::string&) {
+    return std::string("Exception Error No. 007");
+  };
   auto compare = [](bool report) {
     return [report](const tvltest::TempDir& dir, const std::string& path) {
       const Bytes table = tvltest::CsfBuilder().Label("GUI:OK", 1).Ascii("OK").Build();
@@ -120,10 +123,8 @@ inline std::vector<Writer> Writers() {
          return doc.OnNewDocument() && doc.ExportText(path);
        },
        docBox(IDS_CSF_SAVE_FAILED)},
-      {"compare report", "Ra2csrpt.txt", "old report", compare(true),
-       [](const std::string&, const std::string&) { return std::string("Exception Error No. 007"); }},
-      {"compare import file", "Ra2csimp.csd", "old import file", compare(false),
-       [](const std::string&, const std::string&) { return std::string("Exception Error No. 007"); }},
+      {"compare report", "Ra2csrpt.txt", "old report", compare(true), compareBox},
+      {"compare import file", "Ra2csimp.csd", "old import file", compare(false), compareBox},
       {"extraction", "entry.csf", "the user's copy",
        [](const tvltest::TempDir& dir, const std::string&) {
          const std::string big =
@@ -144,7 +145,8 @@ inline std::vector<Writer> Writers() {
 }
 
 // "saved" or "refused", then the text of each box shown, one a line.
-inline std::string RunWriter(const Writer& w, const tvltest::TempDir& dir, const std::string& path) {
+inline std::string RunWriter(const Writer& w, const tvltest::TempDir& dir,
+                             const std::string& path) {
   RecordingMessageBoxes boxes;
   ScopedMessageBoxService scope(&boxes);
   std::string out = w.write(dir, path) ? "saved" : "refused";
