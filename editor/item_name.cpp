@@ -59,7 +59,7 @@ bool ItemNameForm::OnOK(const std::string& itemName, const std::string& typeName
   m_strTypeName = typeName;
   nameRefused = false;
   if (!m_strItemName.empty()) {
-    nameRefused = onAccept && !onAccept();
+    nameRefused = onAccept && !onAccept(m_strItemName, m_strTypeName);
     return !nameRefused;
   }
   const unsigned text = GetMode() == Mode::NewType ? IDS_NEWTYPE_NAME_EMPTY : IDS_FIND_NAME_EMPTY;

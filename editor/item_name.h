@@ -52,10 +52,12 @@ class ItemNameForm {
   // is kept as typed. Then onAccept, when set, has its say.
   bool OnOK(const std::string& itemName, const std::string& typeName);
 
-  // Run by OK once the name is not empty, with the texts in m_strItemName and m_strTypeName: the
-  // caller's test of the label they make. False keeps the dialog open (the one refusing has said
-  // why) and asks for the name field to be selected (nameRefused).
-  std::function<bool()> onAccept;
+  // Run by OK once the name is not empty, with the item name (trimmed) and the type text as OK
+  // leaves them in m_strItemName and m_strTypeName: the caller's test of the label they make.
+  // False keeps the dialog open (the one refusing has said why) and asks for the name field to
+  // be selected (nameRefused). The dialog runs on a copy of the form: the hook reads its
+  // arguments, never the caller's form.
+  std::function<bool(const std::string& itemName, const std::string& typeName)> onAccept;
   // Set when onAccept refused at the last OK: the name field takes the focus, its text selected.
   bool nameRefused = false;
 };

@@ -178,8 +178,8 @@ void TypeList::NewType(IItemNamePrompt& prompt) {
   form.m_strTypeName = kNewTypeDefault;
   // The label is tested where it is typed: a refused one keeps the dialog open. A type the
   // warnings refuse closes it, and the warning follows.
-  form.onAccept = [&] {
-    const NewTypeLabel made = MakeNewTypeLabel(*doc_, form.m_strTypeName, form.m_strItemName);
+  form.onAccept = [this](const std::string& itemName, const std::string& typeName) {
+    const NewTypeLabel made = MakeNewTypeLabel(*doc_, typeName, itemName);
     return made.refusal != 0 || RefuseLabel(*doc_, made.label, -1, DecodeForDisplay(made.label)) ==
                                     LabelProblem::None;
   };

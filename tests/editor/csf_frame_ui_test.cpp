@@ -361,8 +361,8 @@ TEST_F(ItemNameDialogTest, ARefusedLabelKeepsTheNewTypeDialogOpenWithTheNameSele
   dlg.m_strCaption = LoadResString(IDS_NEWTYPE_CAPTION);
   dlg.m_strTypeName = "NewType";
   std::vector<std::string> asked;
-  dlg.onAccept = [&] {
-    asked.push_back(dlg.m_strTypeName + "|" + dlg.m_strItemName);
+  dlg.onAccept = [&](const std::string& itemName, const std::string& typeName) {
+    asked.push_back(typeName + "|" + itemName);
     return asked.size() > 1;
   };
   dlg.show();

@@ -151,12 +151,15 @@ TEST_F(LabelLimit, TheCommandsRefuseItEvenWhereTheDialogDidNotAsk) {
   ExpectRefused(before, "GUI:" + name);
 }
 
-// The item-name dialog in new-type mode, with the result of its OK kept.
+// The item-name dialog in new-type mode, with the result of its OK kept. Like the real dialog it
+// works on a copy of the form, which goes back to the caller only after OK.
 class RecordingNamePrompt : public IItemNamePrompt {
  public:
   bool Run(ItemNameForm& form) override {
-    ok = form.OnOK(itemName, typeName);
-    nameRefused = form.nameRefused;
+    ItemNameForm dialog = form;
+    ok = dialog.OnOK(itemName, typeName);
+    nameRefused = dialog.nameRefused;
+    if (ok) form = dialog;
     return ok;
   }
   std::string typeName, itemName;
