@@ -103,6 +103,18 @@ class Shell : public tvltest::AppFixture {
     std::filesystem::copy_file(from, dir.path / name, ec);
     return dir.File(name);
   }
+  // Opens a language INI file and clicks its row `row`, as the user picks a font line.
+  CTVLResGNRLDoc* OpenIniAndClickRow(const std::string& path, int row) {
+    auto* ini = dynamic_cast<CTVLResGNRLDoc*>(app->OpenDocumentFile(path));
+    if (!ini) return nullptr;
+    auto* view = dynamic_cast<CTVLResGNRLView*>(main->MDIGetActive()->GetActiveView());
+    if (!view) return nullptr;
+    QTableView* rows = view->List();
+    if (!tvltest::ClickForFocus(rows->viewport(),
+                                rows->visualRect(rows->model()->index(row, 0)).center()))
+      return nullptr;
+    return ini;
+  }
   std::vector<unsigned> ToolbarIds(QToolBar* bar) {
     std::vector<unsigned> out;
     for (QAction* a : bar->actions()) out.push_back(CommandManager::CommandOf(a));

@@ -160,14 +160,8 @@ TEST_F(Shell, PromisedKeysDoWhatTheirMenusSay) {
 
   // The language INI file: Ctrl+Z and Ctrl+Y take a change back and do it again.
   tvltest::WriteText(dir.File("HeaderTemplate.ini"), kHeaderTemplate);
-  auto* ini = dynamic_cast<CTVLResGNRLDoc*>(app->OpenDocumentFile(dir.File("HeaderTemplate.ini")));
+  auto* ini = OpenIniAndClickRow(dir.File("HeaderTemplate.ini"), 1);
   ASSERT_NE(ini, nullptr);
-  auto* iniView = dynamic_cast<CTVLResGNRLView*>(main->MDIGetActive()->GetActiveView());
-  ASSERT_NE(iniView, nullptr);
-  QTableView* rows = iniView->List();
-  ASSERT_NE(tvltest::ClickForFocus(rows->viewport(),
-                                   rows->visualRect(rows->model()->index(1, 0)).center()),
-            nullptr);
   ASSERT_EQ(ini->GetItems()[1].m_nBold, 1);
   // The font toolbar shows the row the user clicked (the bold button pressed) a moment later.
   ASSERT_TRUE(QTest::qWaitFor([this] { return main->Commands().Query(ID_FONT_BOLD).checked; }));

@@ -210,14 +210,8 @@ TEST_F(Shell, PanesShowTheActiveWindowAfterEverySwitchAndUndo) {
   }
 
   // The INI view: Bold, then Undo; the toolbar's B button shows the row as it is again.
-  auto* ini = dynamic_cast<CTVLResGNRLDoc*>(app->OpenDocumentFile(dir.File("HeaderTemplate.ini")));
+  auto* ini = OpenIniAndClickRow(dir.File("HeaderTemplate.ini"), 1);
   ASSERT_NE(ini, nullptr);
-  auto* iniView = dynamic_cast<CTVLResGNRLView*>(main->MDIGetActive()->GetActiveView());
-  ASSERT_NE(iniView, nullptr);
-  QTableView* rows = iniView->List();
-  ASSERT_NE(tvltest::ClickForFocus(rows->viewport(),
-                                   rows->visualRect(rows->model()->index(1, 0)).center()),
-            nullptr);
   auto bold = [this] { return main->Commands().Query(ID_FONT_BOLD).checked; };
   ASSERT_TRUE(QTest::qWaitFor(bold));
   ASSERT_TRUE(main->Commands().Execute(ID_FONT_BOLD));
