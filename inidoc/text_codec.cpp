@@ -61,7 +61,7 @@ class Iconv {
   iconv_t cd_;
 };
 
-std::string LegacyName() { return "CP" + std::to_string(LegacyCodePage()); }
+std::string LegacyName(int codePage) { return "CP" + std::to_string(codePage); }
 
 bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
@@ -137,9 +137,9 @@ std::size_t TakeAscii(std::string_view bytes, std::size_t i, PieceBuilder& out) 
 // point that encodes back to the very same bytes. Code page 950 reads both F9F9 and A2A4 as
 // U+2550; the pair that would not come back stands in as the character it reads as. A byte that
 // starts no character stands in alone. No byte of a double-byte character is a CR or a LF.
-void DecodeLegacy(std::string_view bytes, PieceBuilder& out) {
-  Iconv decoder("UTF-8", LegacyName());
-  Iconv encoder(LegacyName(), "UTF-8");
+void DecodeLegacy(std::string_view bytes, int codePage, PieceBuilder& out) {
+  Iconv decoder("UTF-8", LegacyName(codePage));
+  Iconv encoder(LegacyName(codePage), "UTF-8");
   std::string ch, back;
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -257,7 +257,8 @@ TextFile ReadTextFile(Bytes bytes) {
       DecodeUtf8Lenient(raw, out);
     } else {
       file.form.encoding = TextEncoding::Legacy;
-      DecodeLegacy(raw, out);
+      file.form.codePage = LegacyCodePage();
+      DecodeLegacy(raw, file.form.codePage, out);
     }
   }
   file.form.lineEnd = out.UsualLineEnd();
@@ -268,8 +269,8 @@ TextFile ReadTextFile(Bytes bytes) {
 
 // Encodes new characters in one encoding.
 struct TextFileWriter::Encoder {
-  explicit Encoder(TextEncoding encoding) : encoding(encoding) {
-    if (encoding == TextEncoding::Legacy) cd.emplace(LegacyName(), "UTF-8");
+  explicit Encoder(const TextFileForm& form) : encoding(form.encoding) {
+    if (encoding == TextEncoding::Legacy) cd.emplace(LegacyName(CodePageOf(form)), "UTF-8");
   }
 
   // Appends `units` encoded onto `out`; false, with the character in `badChar`, when the
@@ -334,7 +335,7 @@ struct TextFileWriter::Encoder {
 };
 
 TextFileWriter::TextFileWriter(const TextFileForm& form)
-    : encoder_(std::make_unique<Encoder>(form.encoding)), form_(form) {
+    : encoder_(std::make_unique<Encoder>(form)), form_(form) {
   const std::string_view mark = Mark(form.encoding);
   out_.assign(mark.begin(), mark.end());
 }
@@ -409,8 +410,12 @@ std::u16string ShownText(const TextPieces& pieces) {
   return text;
 }
 
-std::string EncodingName(TextEncoding encoding) {
-  switch (encoding) {
+int CodePageOf(const TextFileForm& form) {
+  return form.codePage != 0 ? form.codePage : LegacyCodePage();
+}
+
+std::string EncodingName(const TextFileForm& form) {
+  switch (form.encoding) {
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom:
       return "UTF-8";
@@ -420,7 +425,7 @@ std::string EncodingName(TextEncoding encoding) {
     case TextEncoding::Legacy:
       break;
   }
-  return Format("代码页 %d", LegacyCodePage());
+  return Format("代码页 %d", CodePageOf(form));
 }
 
 }  // namespace tvl

@@ -22,6 +22,9 @@ enum class TextEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Legacy };
 struct TextFileForm {
   TextEncoding encoding = TextEncoding::Legacy;
   std::string lineEnd = "\r\n";  // the line end most lines have (as text); a new line gets it
+  // The code page a legacy file was read with, so that a later change of the setting cannot
+  // write its text in another one; 0 for a new file, which takes the setting's.
+  int codePage = 0;
 };
 
 // One piece of a text as the edit control holds it.
@@ -100,6 +103,8 @@ bool WriteTextFile(const TextPieces& pieces, const TextFileForm& form, Bytes& ou
 std::u16string ShownText(const TextPieces& pieces);
 
 // The encoding's name for messages: "UTF-8", "UTF-16", "代码页 936".
-std::string EncodingName(TextEncoding encoding);
+std::string EncodingName(const TextFileForm& form);
+// The code page of a legacy file: the one it was read with, else the setting's.
+int CodePageOf(const TextFileForm& form);
 
 }  // namespace tvl

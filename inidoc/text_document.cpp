@@ -64,7 +64,7 @@ bool CTVLResTextDoc::OnSaveDocument(const std::string& path) {
     std::string badChar;
     if (!writer.Finish(written, &badChar)) {
       AppMessageBox(Format(LoadResString(IDS_INIDOC_CANNOT_ENCODE), badChar,
-                           EncodingName(m_file.form.encoding)),
+                           EncodingName(m_file.form)),
                     MbIcon::Warning);
       return false;
     }

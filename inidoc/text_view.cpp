@@ -277,7 +277,8 @@ TextPieces CTVLResTextView::Pieces(int start, int end) const {
 
 std::string CTVLResTextView::ClipboardTag() const {
   const CTVLResTextDoc* doc = GetTextDocument();
-  switch (doc ? doc->GetForm().encoding : TextEncoding::Legacy) {
+  const TextFileForm form = doc ? doc->GetForm() : TextFileForm{};
+  switch (form.encoding) {
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom:
       return "utf-8";
@@ -288,7 +289,7 @@ std::string CTVLResTextView::ClipboardTag() const {
     case TextEncoding::Legacy:
       break;
   }
-  return "cp" + std::to_string(LegacyCodePage());
+  return "cp" + std::to_string(CodePageOf(form));
 }
 
 QMimeData* CTVLResTextView::createMimeDataFromSelection() const {

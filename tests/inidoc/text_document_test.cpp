@@ -171,6 +171,21 @@ TEST(TextCodec, EveryByteOfEachCodePageComesBackThroughAnEdit) {
   }
 }
 
+// A file keeps the code page it was read with: a change of the setting while it is open neither
+// re-encodes its characters nor writes what the user types in the new one.
+TEST(TextCodec, AFileKeepsTheCodePageItWasReadWith) {
+  tvltest::ScopedCodePage codePage(936);
+  const std::string gbk = "\xD6\xD0\xCE\xC4\r\n";  // 中文 in GBK
+  TextFile file = ReadTextFile(ToBytes(gbk));
+  ASSERT_EQ(file.form.encoding, TextEncoding::Legacy);
+  SetLegacyCodePage(950);
+  file.pieces.insert(file.pieces.begin(), T(u"文"));
+  Bytes out;
+  ASSERT_TRUE(WriteTextFile(file.pieces, file.form, out));
+  EXPECT_TRUE(ToString(out) == "\xCE\xC4" + gbk);
+  EXPECT_EQ(EncodingName(file.form), "代码页 936");
+}
+
 // Only what is new is encoded: a new line end is the file's usual one, a new character is
 // encoded, and one the encoding cannot hold refuses the whole text. A lone surrogate is new text
 // like any other: it is no byte, whatever its number.
