@@ -45,16 +45,7 @@ std::string CFolderDialog::ShortenPath(const std::string& path) {
   const std::string shown = PathForDisplay(path);
   if (DisplayWidth(shown) <= kStatusPathWidth) return shown;
   // The end of a path says where it leads; its start is the same long home prefix every time.
-  std::size_t start = shown.size();
-  std::size_t width = 0;
-  for (std::size_t i = shown.size(); i > 0;) {
-    std::size_t lead = i - 1;
-    while (lead > 0 && (static_cast<unsigned char>(shown[lead]) & 0xC0) == 0x80) --lead;
-    width += static_cast<unsigned char>(shown[lead]) < 0x80 ? 1 : 2;
-    if (width > kStatusPathWidth) break;
-    start = i = lead;
-  }
-  return "..." + shown.substr(start);
+  return "..." + std::string(TailOfWidth(shown, kStatusPathWidth));
 }
 
 void CFolderDialog::OnBrowseCallback(IFolderBrowserWindow* window, unsigned message,

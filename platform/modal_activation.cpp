@@ -43,8 +43,7 @@ bool ModalActivation::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QWidget*>(watched)->isWindow() && !IsModalWindow(watched)) {
     // A window behind the open modal one became active: the modal window takes it back.
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && CanTake(modal) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->windowType() != Qt::Popup) {
+    if (modal && CanTake(modal) && static_cast<QWidget*>(watched)->windowType() != Qt::Popup) {
       QPointer<QWidget> keep = modal;
       QTimer::singleShot(0, this, [keep] {
         if (keep && CanTake(keep) && QApplication::activeModalWidget() == keep &&

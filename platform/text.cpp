@@ -305,6 +305,20 @@ std::string_view CutToWidth(std::string_view utf8, std::size_t width) {
   return utf8.substr(0, i);
 }
 
+std::string_view TailOfWidth(std::string_view utf8, std::size_t width) {
+  std::size_t used = 0;
+  std::size_t start = utf8.size();
+  while (start > 0) {
+    std::size_t lead = start - 1;
+    while (lead > 0 && (static_cast<unsigned char>(utf8[lead]) & 0xC0) == 0x80) --lead;
+    const std::size_t w = static_cast<unsigned char>(utf8[lead]) < 0x80 ? 1 : 2;
+    if (used + w > width) break;
+    used += w;
+    start = lead;
+  }
+  return utf8.substr(start);
+}
+
 namespace {
 constexpr std::string_view kAsciiBlanks = " \t\r\n\v\f";
 constexpr std::string_view kSpaceTab = " \t";

@@ -64,6 +64,8 @@ std::size_t FindCharacter(std::string_view text, char sep);
 std::size_t DisplayWidth(std::string_view utf8);
 // The longest prefix of `utf8` whose display width is at most `width`, cut between characters.
 std::string_view CutToWidth(std::string_view utf8, std::size_t width);
+// The longest suffix of `utf8` whose display width is at most `width`, cut between characters.
+std::string_view TailOfWidth(std::string_view utf8, std::size_t width);
 
 // The text without the ASCII blanks (space, tab, CR, LF, VT, FF) at its ends, at its start, or at
 // its end. Other blanks (U+3000 among them) are characters of the text and stay.

@@ -365,11 +365,8 @@ TEST_F(ItemNameDialogTest, ARefusedLabelKeepsTheNewTypeDialogOpenWithTheNameSele
     asked.push_back(typeName + "|" + itemName);
     return asked.size() > 1;
   };
-  dlg.show();
-  dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
   auto* name = dlg.ControlAs<QLineEdit>(IDC_ITEM_NAME);
-  QTest::mouseClick(name, Qt::LeftButton);
+  tvltest::ClickForFocus(name);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Title"));
   QTest::mouseClick(dlg.ControlAs<QPushButton>(IDOK), Qt::LeftButton);

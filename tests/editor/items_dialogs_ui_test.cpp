@@ -154,11 +154,8 @@ TEST_F(ItemEditDialogTest, ANameTooLongKeepsTheDialogOpenWithTheNameSelected) {
     return name.size() + 4 > 255 ? LabelProblem::TooLong : LabelProblem::None;
   };
   CItemEditDlg dlg(form);
-  dlg.show();
-  dlg.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
   auto* name = dlg.ControlAs<QLineEdit>(IDC_EDIT_NAME);
-  QTest::mouseClick(name, Qt::LeftButton);
+  tvltest::ClickForFocus(name);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
   const std::string typed(252, 'n');

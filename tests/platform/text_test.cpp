@@ -91,6 +91,9 @@ TEST(Width, CountsNonAsciiAsTwoAndCutsBetweenCharacters) {
   EXPECT_EQ(CutToWidth("ab中文", 3), "ab");
   EXPECT_EQ(CutToWidth("ab中文", 4), "ab中");
   EXPECT_EQ(CutToWidth("abc", 10), "abc");
+  EXPECT_EQ(TailOfWidth("中文ab", 3), "ab");
+  EXPECT_EQ(TailOfWidth("中文ab", 4), "文ab");
+  EXPECT_EQ(TailOfWidth("abc", 10), "abc");
 }
 
 TEST(Blanks, OnlyAsciiBlanksAreTrimmed) {
