@@ -118,6 +118,41 @@ TEST(CsfFile, WFormAndExtraValuesStayAsRead) {
   EXPECT_TRUE(Write(t) == data);
 }
 
+// Extra values the table gains after it was read (an item import, a new value, a new item) are
+// written, in the W form, though the records they join were read plain or not at all.
+TEST(CsfFile, ExtraValuesAddedAfterReadingAreWrittenAndReadBack) {
+  for (const std::uint32_t version : {3u, 2u}) {
+    SCOPED_TRACE(version);
+    CsfTable t = Read(CsfBuilder(version).Label("A:a", 1).Ascii("x").Label("A:b", 0).Build());
+    ASSERT_EQ(t.items.size(), 2u);
+    t.items[0].SetFromImport({"A:a", "x", "sound.wav", 0, 0}, ITEM_MODIFY);
+    t.items[0].SetFromImport({"A:a", "y", "added.wav", -1, 0}, ITEM_MODIFY);
+    t.items[1].SetFromImport({"A:b", "", "e", 0, 0}, ITEM_MODIFY);
+    CResItem added;
+    added.m_strName = "A:c";
+    added.AppendValue("z", "new.wav");
+    added.m_nOp = ITEM_APPEND;
+    t.items.push_back(added);
+
+    const Bytes written = Write(t);
+    const std::string wTag = version == 2 ? "WrtS" : "WRTS";
+    std::size_t wRecords = 0;
+    for (std::size_t at = 0; (at = tvltest::ToString(written).find(wTag, at)) != std::string::npos;
+         ++at)
+      ++wRecords;
+    EXPECT_EQ(wRecords, 4u);
+    const CsfTable back = Read(written);
+    ASSERT_EQ(back.items.size(), 3u);
+    EXPECT_EQ(back.items[0].m_aValues, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(back.items[0].m_aExtras, (std::vector<std::string>{"sound.wav", "added.wav"}));
+    EXPECT_EQ(back.items[1].m_aValues, (std::vector<std::string>{""}));
+    EXPECT_EQ(back.items[1].m_aExtras, (std::vector<std::string>{"e"}));
+    EXPECT_EQ(back.items[1].m_nOp, ITEM_STATE_READ);
+    EXPECT_EQ(back.items[2].m_aExtras, (std::vector<std::string>{"new.wav"}));
+    EXPECT_TRUE(Write(back) == written);
+  }
+}
+
 TEST(CsfFile, NameWithNulIsKeptWhole) {
   const std::string name("A:x\0y", 5);
   const Bytes data = CsfBuilder().Label(name, 1).Ascii("v").Build();
@@ -245,6 +280,10 @@ TEST(CsfFile, MalformedFilesAreRefusedWithTheirCode) {
     return ToBytes(s);
   };
   auto cut = [&whole](std::size_t size) { return ToBytes(whole.substr(0, size)); };
+  // A plain string record whose value ends the file: a reader that takes one byte too many reads
+  // past the end (a 48-byte file whose 2-unit value has 3 bytes). Value at 45-48.
+  const std::string plain = tvltest::ToString(CsfBuilder().Label("A", 1).String(u"xy").Build());
+  auto cutPlain = [&plain](std::size_t size) { return ToBytes(plain.substr(0, size)); };
   struct Case {
     const char* what;
     Bytes data;
@@ -263,6 +302,9 @@ TEST(CsfFile, MalformedFilesAreRefusedWithTheirCode) {
       {"unknown string tag", with(40, 'X'), CSF_BAD_STRING},
       {"value length above 65535", with(45, 1), CSF_BAD_STRING},
       {"cut in the value", cut(49), CSF_BAD_STRING},
+      {"value one byte short, extra after it", cut(50), CSF_BAD_STRING},
+      {"value one byte short at the end of the file", cutPlain(48), CSF_BAD_STRING},
+      {"value one unit short at the end of the file", cutPlain(47), CSF_BAD_STRING},
       {"cut in the extra length", cut(53), CSF_BAD_STRING},
       {"cut in the extra value", cut(55), CSF_BAD_STRING},
       {"one label too many announced", ToBytes(tvltest::ToString(good.Build(2))), CSF_BAD_COUNT},
@@ -271,6 +313,7 @@ TEST(CsfFile, MalformedFilesAreRefusedWithTheirCode) {
       {"a label too few announced", ToBytes(tvltest::ToString(good.Build(0, 1))), CSF_BAD_COUNT},
   };
   ASSERT_EQ(whole.size(), 56u);
+  ASSERT_EQ(plain.size(), 49u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CsfTable table;

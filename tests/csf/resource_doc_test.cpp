@@ -412,6 +412,23 @@ TEST_F(DocTest, SavedFileReadsBackAndRefusedSaveKeepsTheOldFile) {
   EXPECT_EQ(TakeBoxes().size(), 1u);
 }
 
+TEST_F(DocTest, ExtraValuesAddedByAnEditAreSavedAndReadBack) {
+  Load(kTable, 0);
+  CResItem r = Request(doc, 1, ITEM_MODIFY);  // A:1, read with one plain string record
+  ASSERT_EQ(r.m_strName, "A:1");
+  r.SetExtra("speech.wav", 0);
+  r.AppendValue("un", "added.wav");
+  ASSERT_EQ(doc.ApplyItemOp(r), 0);
+  Bytes out;
+  ASSERT_TRUE(doc.SaveToBytes(out));
+  CsfTable back;
+  ASSERT_EQ(ReadCsf(out, back), CSF_OK);
+  // Read back without the edit-information label: A:1 is the first item.
+  ASSERT_EQ(back.items[0].m_strName, "A:1");
+  EXPECT_EQ(back.items[0].m_aValues, (std::vector<std::string>{"one", "un"}));
+  EXPECT_EQ(back.items[0].m_aExtras, (std::vector<std::string>{"speech.wav", "added.wav"}));
+}
+
 TEST_F(DocTest, NewTableIsEmptyVersionThree) {
   Load(kTable, 0);
   ASSERT_TRUE(doc.OnNewDocument());

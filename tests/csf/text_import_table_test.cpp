@@ -106,6 +106,21 @@ TEST_F(TableRecord, AnImportIntoATableWhoseItemsChangedIsRefused) {
          r.m_strName = "D:vier";
          ASSERT_EQ(doc.ApplyItemOp(r), 0);
        }},
+      // The sum covers every label, the first and the last as well as those between.
+      {"the first item renamed",
+       [](CTVLResEditorDoc& doc) {
+         CResItem r = Request(doc, 0, ITEM_RENAME);
+         ASSERT_EQ(r.m_strName, "A:one");
+         r.m_strName = "A:uno";
+         ASSERT_EQ(doc.ApplyItemOp(r), 0);
+       }},
+      {"the last item renamed",
+       [](CTVLResEditorDoc& doc) {
+         CResItem r = Request(doc, doc.GetItemCount() - 1, ITEM_RENAME);
+         ASSERT_EQ(r.m_strName, "D:five");
+         r.m_strName = "D:fuenf";
+         ASSERT_EQ(doc.ApplyItemOp(r), 0);
+       }},
       {"the edit-information label renamed",
        [](CTVLResEditorDoc& doc) {
          CResItem r = Request(doc, PositionOf(doc, kEditInfoLabel), ITEM_RENAME);
