@@ -17,9 +17,9 @@ constexpr unsigned kMagic = 0x10FB;
 // The most output one command byte can stand for: a four-byte command copies up to 1028 bytes.
 constexpr std::uint64_t kMaxExpansion = 257;
 
-// Copies `count` bytes from `distance` bytes back. A run whose source ends before it begins is
-// copied whole; an overlapping run repeats the last `distance` bytes, as a byte-by-byte copy
-// would, by copying pieces that each reach only over bytes already written (they double).
+// Copies `count` bytes from `distance` bytes back (1 or more). A run whose source ends before it
+// begins is copied whole; an overlapping run repeats the last `distance` bytes, as a byte-by-byte
+// copy would, by copying pieces that each reach only over bytes already written (they double).
 inline std::uint8_t* CopyMatch(std::uint8_t* o, std::size_t distance, std::size_t count) {
   const std::uint8_t* src = o - distance;
   if (distance >= count) {
@@ -70,6 +70,7 @@ bool CBigArchive::DecodeRefPack(ByteSpan stream, std::span<std::uint8_t> out, st
   bool ok = false;
 
   for (;;) {
+    std::uint8_t* const commandStart = o;
     if (in == inEnd) {
       // A stream may stop without an end command once it has produced everything.
       ok = o == outEnd;
@@ -123,11 +124,15 @@ bool CBigArchive::DecodeRefPack(ByteSpan stream, std::span<std::uint8_t> out, st
       break;
     }
     if (count != 0) {
-      if (distance > static_cast<std::size_t>(o - outBegin) ||
+      // A copy from no distance back has nothing to copy from and would never move on.
+      if (distance == 0 || distance > static_cast<std::size_t>(o - outBegin) ||
           count > static_cast<std::size_t>(outEnd - o))
         break;
       o = CopyMatch(o, distance, count);
     }
+    // Every command but the end makes output; one that makes none is a fault, not a stream to
+    // follow further.
+    if (o == commandStart) break;
   }
   if (used) *used = static_cast<std::size_t>(in - stream.data());
   return ok;

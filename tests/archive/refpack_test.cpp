@@ -131,6 +131,8 @@ TEST(RefPackDecode, CommandForms) {
       {"overlap 2", {0x12, 0x01, 'a', 'b', 0xFC}, {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
       // three-byte form: 3 literals, 4 bytes from 3 back
       {"three-byte", {0x80, 0xC0, 0x02, 'x', 'y', 'z', 0xFC}, {'x', 'y', 'z', 'x', 'y', 'z', 'x'}},
+      // three-byte form at its nearest: 1 literal, 4 bytes from 1 back
+      {"three-byte, distance 1", {0x80, 0x40, 0x00, 'm', 0xFC}, Bytes(5, 'm')},
       // four-byte form: 1 literal, 5 bytes from 1 back
       {"four-byte", {0xC1, 0x00, 0x00, 0x00, 'q', 0xFC}, Bytes(6, 'q')},
       // a stream that stops once the output is complete, without an end command
