@@ -32,7 +32,7 @@ done
 # A short search by every target from its seeds: a fixed seed and number of runs (about 20 s of
 # one core each), so every run of this script tries the same inputs and a finding can be
 # repeated. Addresses would make runs differ, so the search runs without address randomisation
-# where the system allows it and takes no operands of comparisons (mostly addresses here; the
+# where the system allows it and takes no operands of comparisons, which hold addresses too (the
 # seeds hold every tag a reader looks for). Inputs of any length from the start, so that files cut
 # at every place come early. The targets run side by side. What a search adds goes to a scratch
 # corpus in the build tree; the seed folder is only read, and this stage fails should it change.
