@@ -60,6 +60,8 @@ class CMainFrame : public MdiFrame, public IEditorHost, public IIniDocHost, publ
   bool GetClipItem(CResItem* out) const override { return m_services.GetClipItem(out); }
   void ClearClipItem() override { m_services.ClearClipItem(); }
   bool IsClipFull() const override { return m_services.IsClipFull(); }
+  void SetClipPlace(const ItemPlace& place) override { m_services.SetClipPlace(place); }
+  std::optional<ItemPlace> GetClipPlace() const override { return m_services.GetClipPlace(); }
 
   int IsAutoTraditional() const { return m_services.IsAutoTraditional() ? 1 : 0; }
   bool IsAutoTraditionalOn() const override { return IsAutoTraditional() != 0; }

@@ -30,6 +30,7 @@ void MainFrameServices::SetClipItem(const CResItem& item) {
     m_clipItem.emplace();
     m_clipItem->Assign(item);
   }
+  m_clipPlace.reset();
   m_bClipFull = true;
 }
 
@@ -41,6 +42,7 @@ bool MainFrameServices::GetClipItem(CResItem* out) const {
 
 void MainFrameServices::ClearClipItem() {
   m_clipItem.reset();
+  m_clipPlace.reset();
   m_bClipFull = false;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csf/item_place.h"
 #include "csf/res_item.h"
 
 namespace tvl {
@@ -34,6 +35,12 @@ class MainFrameServices {
   bool GetClipItem(CResItem* out) const;
   void ClearClipItem();
   bool IsClipFull() const { return m_bClipFull; }
+  // Where the item was copied from: kept with it until the next SetClipItem or ClearClipItem;
+  // ignored while the clipboard is empty.
+  void SetClipPlace(const ItemPlace& place) {
+    if (m_clipItem) m_clipPlace = place;
+  }
+  std::optional<ItemPlace> GetClipPlace() const { return m_clipPlace; }
 
   // The options of commands 32801 (find by name) and 32800 (automatic traditional conversion):
   // both on at every start, never saved.
@@ -50,6 +57,7 @@ class MainFrameServices {
   bool m_bNewTypeEnabled = false;
   bool m_bClipFull = false;
   std::optional<CResItem> m_clipItem;
+  std::optional<ItemPlace> m_clipPlace;
   bool m_bFindByName = true;
   bool m_bAutoTraditional = true;
 };

@@ -1,6 +1,7 @@
 #include "csf/resource_doc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/format.h"
@@ -58,6 +59,7 @@ bool CTVLResEditorDoc::OnNewDocument() {
   m_undo.clear();
   m_redo.clear();
   m_shifts.clear();
+  m_tableNumber = NewTableNumber();
   RebuildTypes();
   SetModifiedFlag(false);
   return true;
@@ -118,6 +120,7 @@ void CTVLResEditorDoc::TakeTable(CsfTable&& table) {
   m_undo.clear();
   m_redo.clear();
   m_shifts.clear();
+  m_tableNumber = NewTableNumber();
   RebuildTypes();
   // The edit-information label alone does not make the table modified.
   SetModifiedFlag(false);
@@ -125,6 +128,32 @@ void CTVLResEditorDoc::TakeTable(CsfTable&& table) {
 
 std::uint64_t CTVLResEditorDoc::GetItemId(int pos) const {
   return pos >= 0 && pos < static_cast<int>(m_itemIds.size()) ? m_itemIds[pos] : 0;
+}
+
+std::uint64_t CTVLResEditorDoc::NewTableNumber() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+void CTVLResEditorDoc::FollowShift(const PositionShift& shift, int& pos, bool& gone) {
+  if (shift.delta > 0) {
+    if (gone ? pos > shift.pos : pos >= shift.pos) ++pos;
+  } else if (pos > shift.pos) {
+    --pos;
+  } else if (pos == shift.pos) {
+    gone = true;
+  }
+}
+
+ItemPlace CTVLResEditorDoc::PlaceOf(int pos) const { return {m_tableNumber, pos, m_shifts.size()}; }
+
+int CTVLResEditorDoc::FollowPlace(const ItemPlace& place) const {
+  if (place.table != m_tableNumber || place.shiftsSeen > m_shifts.size()) return -1;
+  int pos = place.pos;
+  bool gone = false;
+  for (std::size_t i = place.shiftsSeen; i < m_shifts.size() && !gone; ++i)
+    FollowShift(m_shifts[i], pos, gone);
+  return gone || pos < 0 || pos >= GetItemCount() ? -1 : pos;
 }
 
 int CTVLResEditorDoc::FindLabel(std::string_view label, int except) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "csf/csf_file.h"
+#include "csf/item_place.h"
 #include "csf/res_item.h"
 #include "platform/document.h"
 #include "platform/file_io.h"
@@ -85,6 +86,17 @@ class CTVLResEditorDoc : public Document {
   // and redo alike). Whoever keeps positions across edits (the search) brings them up to date
   // with the shifts it has not seen yet.
   const std::vector<PositionShift>& GetPositionShifts() const { return m_shifts; }
+  // One shift applied to the position `pos` of a followed item. An item going in at its place
+  // moves it down; once it left (`gone`), `pos` is the place it left, before the item now there,
+  // and stays before any item that goes in there.
+  static void FollowShift(const PositionShift& shift, int& pos, bool& gone);
+  // The number of the table the document holds: no other document, nor this one once it has
+  // read or made another table, has it.
+  std::uint64_t GetTableNumber() const { return m_tableNumber; }
+  // The place of the item at `pos`, and where that item stands now: -1 once it left the table,
+  // or for a place in another table.
+  ItemPlace PlaceOf(int pos) const;
+  int FollowPlace(const ItemPlace& place) const;
 
   // The current value of an item (the search by content moves it to a match). Ignored for a
   // position or index out of range.
@@ -95,6 +107,7 @@ class CTVLResEditorDoc : public Document {
   // export records where the edit-information label stood, so that the import can put every
   // line on its own item in a later session, where the label stands elsewhere, and the items it
   // was made from (their count and labels), so that a table changed since refuses the file.
+  // The import marks the table modified only when it changed a value.
   bool ExportText(const std::string& path) const;
   bool ImportText(const std::string& path);
   // The same on bytes: the export's file content, and an import from a file's content (`path`
@@ -158,6 +171,8 @@ class CTVLResEditorDoc : public Document {
   std::vector<UndoRecord> m_undo;
   std::vector<UndoRecord> m_redo;
   std::vector<PositionShift> m_shifts;
+  std::uint64_t m_tableNumber = NewTableNumber();
+  static std::uint64_t NewTableNumber();
 };
 
 }  // namespace tvl

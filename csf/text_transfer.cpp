@@ -363,6 +363,7 @@ bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
     ShowOperationError(kBadImportLine, "C");
     return false;
   }
+  bool changed = false;
   for (ImportLine& line : lines) {
     CResItem& item = m_items[line.pos];
     // A line that reads back exactly what the export wrote for the value leaves the value
@@ -370,10 +371,13 @@ bool CTVLResEditorDoc::ImportTextBytes(ByteSpan data, const std::string& path) {
     if (item.GetValueCount() == 0 || ImportedForm(item.GetValue(line.index)) == line.text)
       continue;
     const unsigned wide = ValueWideFlag(line.text);
+    if (item.GetValue(line.index) == line.text && item.GetWide(line.index) == wide) continue;
     item.SetValue(std::move(line.text), line.index);
     item.SetWide(wide, line.index);
+    changed = true;
   }
-  SetModifiedFlag(true);
+  // Only a changed value asks for a save: a file read back as it was written changes nothing.
+  if (changed) SetModifiedFlag(true);
   return true;
 }
 

@@ -5,7 +5,10 @@
 // clipboard stays empty, there is no conversion table, the conversion option reads on).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "csf/item_place.h"
 
 namespace tvl {
 
@@ -29,6 +32,10 @@ class IEditorHost {
   virtual bool GetClipItem(CResItem* out) const { return false; }
   virtual void ClearClipItem() {}
   virtual bool IsClipFull() const { return false; }
+  // Where in its table the clipboard's item was copied from, set after SetClipItem; the next
+  // SetClipItem or ClearClipItem drops it.
+  virtual void SetClipPlace(const ItemPlace& place) {}
+  virtual std::optional<ItemPlace> GetClipPlace() const { return std::nullopt; }
   // The automatic traditional-form option.
   virtual bool IsAutoTraditionalOn() const { return true; }
   // The program's simplified-to-traditional table; none when there is no main frame.

@@ -131,25 +131,23 @@ void ItemFinder::FollowDocument() {
   if (shiftsSeen_ > shifts.size()) shiftsSeen_ = shifts.size();
   FindState& s = *state_;
   for (; shiftsSeen_ < shifts.size(); ++shiftsSeen_) {
-    const auto [pos, delta] = shifts[shiftsSeen_];
+    const CTVLResEditorDoc::PositionShift shift = shifts[shiftsSeen_];
+    const auto [pos, delta] = shift;
     if (delta > 0) {
-      // An item went in before the one at `pos`. The place of a deleted match stays before it, so
-      // that a step forward visits it.
+      // An item went in before the one at `pos`.
       if (s.first >= pos) ++s.first;
       if (s.last >= pos) ++s.last;
-      if (s.gone ? s.current > pos : s.current >= pos) ++s.current;
-      continue;
+    } else {
+      // The item at `pos` left: the first bound goes to the item after it, the last to the one
+      // before.
+      if (s.first > pos) --s.first;
+      if (s.last >= pos) --s.last;
     }
-    // The item at `pos` left: the first bound goes to the item after it, the last to the one
-    // before, and a deleted current match leaves its place.
-    if (s.first > pos) --s.first;
-    if (s.last >= pos) --s.last;
-    if (s.current > pos) {
-      --s.current;
-    } else if (s.current == pos && !s.gone) {
-      s.gone = true;
-      s.value = 0;
-    }
+    // The current match follows its item; the place of a deleted one stays before the item now
+    // there, so that a step forward visits it.
+    const bool wasGone = s.gone;
+    CTVLResEditorDoc::FollowShift(shift, s.current, s.gone);
+    if (s.gone && !wasGone) s.value = 0;
   }
 }
 

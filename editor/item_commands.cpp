@@ -152,6 +152,21 @@ int ItemCommands::InsertNew(CResItem request) {
 
 // ---- modify and new item ----
 
+void ItemCommands::NormalizeTypedValues(const ItemEditForm& form, CResItem& request,
+                                        bool crSetsWide) const {
+  // Only what was typed is normalised: a value left alone (a pasted one included) keeps its
+  // bytes, the carriage returns the table holds in it included.
+  for (int i = 0; i < request.GetValueCount(); ++i) {
+    if (static_cast<std::size_t>(i) >= form.m_aModified.size() ||
+        !form.m_aModified[static_cast<std::size_t>(i)])
+      continue;
+    const std::string& typed = request.GetValue(i);
+    NormalizedValue n = NormalizeValue(crSetsWide ? typed : RemoveCr(typed), false);
+    request.SetWide(n.wide, i);
+    request.SetValue(std::move(n.text), i);
+  }
+}
+
 void ItemCommands::OnModify() {
   const auto& rows = list_.GetSelectedRows();
   if (rows.size() != 1) return;
@@ -180,14 +195,7 @@ void ItemCommands::EditItem(int row) {
   request.m_strName = old;
   request.m_nPos = selected->m_nPos;
   if (form.AnyValueModified()) {
-    for (int i = 0; i < request.GetValueCount(); ++i) {
-      if (static_cast<std::size_t>(i) >= form.m_aModified.size() ||
-          !form.m_aModified[static_cast<std::size_t>(i)])
-        continue;
-      NormalizedValue n = NormalizeValue(RemoveCr(request.GetValue(i)), false);
-      request.SetWide(n.wide, i);
-      request.SetValue(std::move(n.text), i);
-    }
+    NormalizeTypedValues(form, request, false);
     request.m_nOp = ITEM_MODIFY;
   }
   std::string newName;
@@ -234,14 +242,8 @@ bool ItemCommands::NewItem(CResItem item) {
     tried = true;
     CResItem request = form.m_item;
     request.m_strName = TypePrefix() + request.m_strName;
-    for (int i = 0; i < request.GetValueCount(); ++i) {
-      const bool changed = static_cast<std::size_t>(i) < form.m_aModified.size() &&
-                           form.m_aModified[static_cast<std::size_t>(i)];
-      if (i != request.m_nCur && !changed) continue;
-      NormalizedValue n = NormalizeValue(request.GetValue(i), false);
-      request.SetWide(n.wide, i);
-      request.SetValue(std::move(n.text), i);
-    }
+    // The typed line ends reach the normaliser: their carriage returns make the value wide.
+    NormalizeTypedValues(form, request, true);
     pos = InsertNew(std::move(request));
     return pos >= 0;
   };
@@ -290,15 +292,18 @@ void ItemCommands::DeleteSelected() {
 }
 
 void ItemCommands::CopyToClipboard(int op) {
-  CResItem item;
-  if (!list_.GetSelectedItem(item)) return;
-  // The clipboard keeps the full label: a paste into the item's own type gives it back as it was.
-  if (item.GetValueCount() > 0) item.SetValue(RemoveCr(item.GetValue(-1)), -1);
+  std::optional<CResItem> item = SelectedStoredItem();
+  if (!item) return;
+  // The item as the table holds it, its full label and the line ends of its values as stored:
+  // a paste into its own type gives it back as it was. (The selection's display form would add
+  // a CR before every LF, and no rule could tell those from the table's own afterwards.)
   // The op code turns into the clipboard's copy or cut mark; a label without strings keeps
   // being one.
-  item.m_bNoStrings = item.WritesWithoutStrings();
-  item.m_nOp = op;
-  host_.SetClipItem(item);
+  item->m_bNoStrings = item->WritesWithoutStrings();
+  item->m_nOp = op;
+  const ItemPlace place = Doc()->PlaceOf(item->m_nPos);
+  host_.SetClipItem(*item);
+  host_.SetClipPlace(place);
 }
 
 void ItemCommands::OnCopy() { CopyToClipboard(ITEM_COPY); }
@@ -324,9 +329,17 @@ void ItemCommands::OnPaste() {
       EqualNoCase(item.m_strName.substr(0, ownPrefix), prefix) ? item.m_strName : prefix + bare;
   const bool fromCut = item.m_nOp == ITEM_DELETE;
   // Labels that differ only in letter case are one label to the games: such a label is
-  // overwritten (or renamed), never added a second time. The label bearing the name exactly is
-  // the one meant; else the first in other letter case.
-  const int pos = list_.FindPosition(full, false);
+  // overwritten (or renamed), never added a second time. The item copied is the one meant while
+  // it is still in this table under that label (two items may bear it); else the label bearing
+  // the name exactly; else the first in other letter case.
+  int pos = -1;
+  if (const std::optional<ItemPlace> place = host_.GetClipPlace()) {
+    const int copied = doc->FollowPlace(*place);
+    if (copied >= 0 &&
+        EqualNoCase(doc->GetItems()[static_cast<std::size_t>(copied)].m_strName, full))
+      pos = copied;
+  }
+  if (pos < 0) pos = list_.FindPosition(full, false);
   bool applied = false;
   if (pos < 0) {
     item.m_strName = full;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csf/item_place.h"
 #include "csf/res_item.h"
 #include "editor/item_name.h"
 #include "editor/normalizer.h"
@@ -31,6 +32,10 @@ class IItemCommandHost {
   virtual bool GetClipItem(CResItem* out) const = 0;
   virtual void ClearClipItem() = 0;
   virtual bool IsClipFull() const = 0;
+  // Where in its table the clipboard's item was copied from, set after SetClipItem; the next
+  // SetClipItem or ClearClipItem drops it.
+  virtual void SetClipPlace(const ItemPlace& place) = 0;
+  virtual std::optional<ItemPlace> GetClipPlace() const = 0;
 
   // The automatic traditional conversion option and the conversion table.
   virtual bool IsAutoTraditional() const = 0;
@@ -102,6 +107,10 @@ class ItemCommands {
   // The document's item of the last selected row (stored form), or none.
   std::optional<CResItem> SelectedStoredItem() const;
   void CopyToClipboard(int op);
+  // Normalises the values of a request from the edit dialog that the user typed (the dialog's
+  // changed flags); the others stay as they came. With `crSetsWide` a typed value's carriage
+  // returns count for its wide flag (they go all the same).
+  void NormalizeTypedValues(const ItemEditForm& form, CResItem& request, bool crSetsWide) const;
   void DeleteSelected();
   void ShowType(std::optional<std::string_view> label);
   // Shows the item at `pos` in its own type, its row selected.

@@ -27,6 +27,14 @@ void ViewItemCommandHost::ClearClipItem() { EditorHost().ClearClipItem(); }
 
 bool ViewItemCommandHost::IsClipFull() const { return EditorHost().IsClipFull(); }
 
+void ViewItemCommandHost::SetClipPlace(const ItemPlace& place) {
+  EditorHost().SetClipPlace(place);
+}
+
+std::optional<ItemPlace> ViewItemCommandHost::GetClipPlace() const {
+  return EditorHost().GetClipPlace();
+}
+
 bool ViewItemCommandHost::IsAutoTraditional() const { return EditorHost().IsAutoTraditionalOn(); }
 
 const ConversionTable& ViewItemCommandHost::GetConversionTable() const {

@@ -20,6 +20,8 @@ class ViewItemCommandHost : public IItemCommandHost {
   bool GetClipItem(CResItem* out) const override;
   void ClearClipItem() override;
   bool IsClipFull() const override;
+  void SetClipPlace(const ItemPlace& place) override;
+  std::optional<ItemPlace> GetClipPlace() const override;
   bool IsAutoTraditional() const override;
   const ConversionTable& GetConversionTable() const override;
   bool ShowItem(int pos) override;

@@ -109,6 +109,24 @@ TEST(ItemClipboard, HoldsOneItemByValue) {
   EXPECT_FALSE(s.GetClipItem(&out));
 }
 
+TEST(ItemClipboard, KeepsWhereItsItemCameFromUntilTheItemGoes) {
+  MainFrameServices s;
+  const ItemPlace place{7, 3, 2};
+  s.SetClipPlace(place);
+  EXPECT_EQ(s.GetClipPlace(), std::nullopt) << "no item, no place";
+  CResItem item;
+  item.m_strName = "GUI:Foo";
+  s.SetClipItem(item);
+  EXPECT_EQ(s.GetClipPlace(), std::nullopt) << "an item set without a place has none";
+  s.SetClipPlace(place);
+  EXPECT_EQ(s.GetClipPlace(), place);
+  s.SetClipItem(item);
+  EXPECT_EQ(s.GetClipPlace(), std::nullopt) << "the next item drops it";
+  s.SetClipPlace(place);
+  s.ClearClipItem();
+  EXPECT_EQ(s.GetClipPlace(), std::nullopt);
+}
+
 TEST(Options, OnAtStartAndToggled) {
   MainFrameServices s;
   EXPECT_TRUE(s.IsFindByName());

@@ -173,6 +173,48 @@ TEST_F(Shell, PromisedKeysDoWhatTheirMenusSay) {
   EXPECT_EQ(ini->GetItems()[1].m_nBold, 0);
 }
 
+// Ctrl+C and Ctrl+V through the main window's item clipboard: the copy of the second of two
+// items bearing one label, pasted with Yes, overwrites that item, with the CR LF it holds.
+TEST_F(Shell, APastedCopyOverwritesTheItemCopied) {
+  const Bytes bytes = tvltest::CsfBuilder()
+                          .Label("NAME:Slot", 1)
+                          .Ascii("Slot 13")
+                          .Label("GUI:X", 1)
+                          .Ascii("x")
+                          .Label("NAME:Slot", 1)
+                          .Ascii("two\r\nlines")
+                          .Build();
+  tvltest::WriteText(dir.File("dup.csf"), std::string(bytes.begin(), bytes.end()));
+  auto* table = dynamic_cast<CTVLResEditorDoc*>(app->OpenDocumentFile(dir.File("dup.csf")));
+  ASSERT_NE(table, nullptr);
+  // The edit-information label stands anywhere: the second item is the one after GUI:X.
+  int second = -1;
+  for (int pos = 0; pos < table->GetItemCount(); ++pos)
+    if (table->GetItems()[static_cast<std::size_t>(pos)].m_strName == "NAME:Slot") second = pos;
+  ASSERT_GE(second, 0);
+  Bytes before;
+  ASSERT_TRUE(table->SaveToBytes(before));
+  auto* frame = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->ShowItem(second));
+  CTVLResEditorView* view = frame->GetView();
+  const int row = view->List().RowOfPosition(second);
+  ASSERT_GE(row, 0);
+  ASSERT_NE(tvltest::ClickForFocus(view->viewport(),
+                                   view->visualRect(view->model()->index(row, 0)).center()),
+            nullptr);
+  PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_C), main);
+  ASSERT_TRUE(main->IsClipFull());
+  boxes.shown.clear();
+  boxes.script = {MbAnswer::Yes};
+  PressAtFocus(QKeySequence(Qt::CTRL | Qt::Key_V), main);
+  EXPECT_EQ(boxes.shown.size(), 1u) << "asked whether to overwrite";
+  EXPECT_TRUE(table->CanUndo()) << "the paste went in";
+  Bytes after;
+  ASSERT_TRUE(table->SaveToBytes(after));
+  EXPECT_EQ(after, before) << "both items as they were";
+}
+
 // After each modal dialog, whichever way it closes, the keys go where they went before it came
 // up: the main window is active again and its table takes them without a click.
 TEST_F(Shell, TheKeyboardComesBackAfterEveryModalDialog) {

@@ -661,6 +661,33 @@ TEST_F(DocTest, AnItemKeepsItsNumberWhileOthersComeAndGo) {
   EXPECT_NE(doc.GetItemId(1), 0u);
 }
 
+TEST_F(DocTest, APlaceFollowsItsItemWhileItStaysInItsTable) {
+  Load(kSameLabels, 0);
+  const ItemPlace place = doc.PlaceOf(4);
+  EXPECT_EQ(doc.FollowPlace(place), 4);
+  ASSERT_EQ(doc.ApplyItemOp(Request(doc, 1, ITEM_DELETE)), 0);  // an item before it goes
+  EXPECT_EQ(doc.FollowPlace(place), 3);
+  ASSERT_EQ(doc.ApplyItemOp(NewItem("TVLRes_x", "n", ITEM_INSERT)), 1);  // one comes before
+  EXPECT_EQ(doc.FollowPlace(place), 4);
+  CResItem modify = Request(doc, 4, ITEM_MODIFY);
+  modify.SetValue("changed", 0);
+  ASSERT_EQ(doc.ApplyItemOp(modify), 0);
+  EXPECT_EQ(doc.FollowPlace(place), 4) << "a change of content keeps the item";
+  const ItemPlace before = doc.PlaceOf(2);
+
+  ASSERT_EQ(doc.ApplyItemOp(Request(doc, 4, ITEM_DELETE)), 0);
+  EXPECT_EQ(doc.FollowPlace(place), -1);
+  int code = 0;
+  doc.Undo(code);
+  EXPECT_EQ(doc.FollowPlace(place), -1) << "an item brought back by undo is another one";
+  EXPECT_EQ(doc.FollowPlace(before), 2);
+
+  CTVLResEditorDoc other;
+  EXPECT_EQ(other.FollowPlace(before), -1) << "another table";
+  Load(kSameLabels, 0);
+  EXPECT_EQ(doc.FollowPlace(before), -1) << "the table read again";
+}
+
 TEST_F(DocTest, ANewItemMarkedWithoutStringsIsStoredAndWrittenAsOne) {
   const struct {
     const char* name;

@@ -398,5 +398,48 @@ TEST_F(DocTest, ExportAndImportThroughFiles) {
   EXPECT_EQ(TakeBoxes().size(), 2u);
 }
 
+TEST_F(DocTest, AnImportAsksForASaveOnlyWhenItChangedAValue) {
+  const struct {
+    const char* what;
+    // The file, from the table's own export.
+    std::string (*file)(const std::string& exported);
+    bool modified;
+  } cases[] = {
+      {"the export read back unchanged", [](const std::string& e) { return e; }, false},
+      {"one line, the value it holds",
+       [](const std::string&) { return Mark(1) + "0000030001中文\r\n"; }, false},
+      {"one line changed",
+       [](const std::string& e) {
+         const std::string line = "0000030001中文";
+         const std::size_t at = e.find(line);
+         return e.substr(0, at) + line + "!" + e.substr(at + line.size());
+       },
+       true},
+      {"a CR LF value's line as the export writes it",
+       [](const std::string&) { return Mark(1) + "0000000001x[TVL_RES]y\r\n"; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(kTable, 1);
+    ASSERT_FALSE(doc.IsModified());
+    const auto before = doc.GetItems();
+    ASSERT_TRUE(doc.ImportTextBytes(ToBytes(c.file(doc.ExportTextBytes()))));
+    EXPECT_EQ(doc.IsModified(), c.modified);
+    EXPECT_EQ(doc.GetItems() != before, c.modified);
+    EXPECT_TRUE(TakeBoxes().empty());
+  }
+}
+
+TEST_F(DocTest, AnUnchangedImportLeavesAnEarlierEditsMarkAlone) {
+  Load(kTable, 1);
+  CResItem r = doc.GetItems()[0];
+  r.SetValue("edited", 0);
+  r.m_nOp = ITEM_MODIFY;
+  ASSERT_EQ(doc.ApplyItemOp(r), 0);
+  ASSERT_TRUE(doc.IsModified());
+  ASSERT_TRUE(doc.ImportTextBytes(ToBytes(doc.ExportTextBytes())));
+  EXPECT_TRUE(doc.IsModified()) << "the edit still waits for a save";
+}
+
 }  // namespace
 }  // namespace tvl

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "editor/res_list.h"
 #include "editor/type_list.h"
 #include "editor_fixtures.h"
+#include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/random_source.h"
 
@@ -91,13 +93,23 @@ class ScriptedHost : public tvl::IItemCommandHost {
   using EditScript = std::function<bool(tvl::ItemEditForm&, FakeEditControls&)>;
   using PasteScript = std::function<bool(tvl::PasteContentForm&, FakePasteControls&)>;
 
-  void SetClipItem(const tvl::CResItem& item) override { clip = item; }
+  void SetClipItem(const tvl::CResItem& item) override {
+    clip = item;
+    clipPlace.reset();
+  }
   bool GetClipItem(tvl::CResItem* out) const override {
     if (!clip) return false;
     *out = *clip;
     return true;
   }
-  void ClearClipItem() override { clip.reset(); }
+  void ClearClipItem() override {
+    clip.reset();
+    clipPlace.reset();
+  }
+  void SetClipPlace(const tvl::ItemPlace& place) override {
+    if (clip) clipPlace = place;
+  }
+  std::optional<tvl::ItemPlace> GetClipPlace() const override { return clipPlace; }
   bool IsClipFull() const override { return clip.has_value(); }
   bool IsAutoTraditional() const override { return autoTraditional; }
   const tvl::ConversionTable& GetConversionTable() const override { return table; }
@@ -129,6 +141,7 @@ class ScriptedHost : public tvl::IItemCommandHost {
   }
 
   std::optional<tvl::CResItem> clip;
+  std::optional<tvl::ItemPlace> clipPlace;
   bool autoTraditional = true;
   tvl::ConversionTable table;
   tvl::TypeList* pane = nullptr;
@@ -141,15 +154,8 @@ class ScriptedHost : public tvl::IItemCommandHost {
   int pasteDialogs = 0;
 };
 
-// A table read from CSF bytes of the given version (so it counts as loaded), the
-// edit-information label first.
-inline bool LoadTable(tvl::CTVLResEditorDoc& doc, std::vector<tvl::CResItem> items,
-                      int version = 3) {
-  for (std::size_t i = 0; i < items.size(); ++i) items[i].m_nPos = static_cast<int>(i);
-  tvl::CsfHeader header;
-  header.version = version;
-  tvl::Bytes bytes;
-  if (!tvl::WriteCsf(items, header, bytes)) return false;
+// A table read from CSF bytes (so it counts as loaded), the edit-information label first.
+inline bool LoadBytes(tvl::CTVLResEditorDoc& doc, const tvl::Bytes& bytes) {
   tvl::FixedRandom random;
   random.values = {0};
   tvl::IRandomSource& previous = tvl::Random();
@@ -159,6 +165,16 @@ inline bool LoadTable(tvl::CTVLResEditorDoc& doc, std::vector<tvl::CResItem> ite
   return ok;
 }
 
+// A table of the given version read from the items' CSF bytes, the edit-information label first.
+inline bool LoadTable(tvl::CTVLResEditorDoc& doc, std::vector<tvl::CResItem> items,
+                      int version = 3) {
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].m_nPos = static_cast<int>(i);
+  tvl::CsfHeader header;
+  header.version = version;
+  tvl::Bytes bytes;
+  return tvl::WriteCsf(items, header, bytes) && LoadBytes(doc, bytes);
+}
+
 // The item commands over a document, its list and type pane, with the dialogs run from scripts
 // and the message boxes recorded. A test loads its table, then calls Attach().
 class ItemCommandsFixture : public ::testing::Test {
@@ -166,6 +182,15 @@ class ItemCommandsFixture : public ::testing::Test {
   void Attach() {
     ASSERT_TRUE(types.Attach(&doc, &list));
     host.pane = &types;
+  }
+  // A real table read as the program reads it (the edit-information label first), attached,
+  // the boxes of the load forgotten. False when it cannot be read.
+  bool LoadFile(const std::filesystem::path& file) {
+    tvl::Bytes bytes;
+    if (!tvl::ReadWholeFile(file.string(), bytes) || !LoadBytes(doc, bytes)) return false;
+    Attach();
+    boxes.shown.clear();
+    return true;
   }
   // A dialog script that types `value` into the value edit and `name` into the name edit.
   static ScriptedHost::EditScript Type(std::optional<std::string> value,

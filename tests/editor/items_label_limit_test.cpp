@@ -15,10 +15,8 @@
 #include "editor/type_list.h"
 #include "editor_fixtures.h"
 #include "items_fixtures.h"
-#include "platform/file_io.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
-#include "platform/random_source.h"
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
 #include "res/resource.h"
@@ -238,44 +236,52 @@ class LeftAlone : public tvltest::ItemCommandsFixture {
          Item("NAME: DeathMrch", {"Death March\r\n"}), Item("GUI:  both ends  ", {"  both  "}),
          Item("GUI:trail\t", {"tab\t"}), Item(" lead in OTHER", {"\r\nleading line"}),
          Item("GUI:values", {" one", "two  ", "three\r\nline\r\n", "four\n", "\tfive"}),
-         Item("GUI:plain", {"plain"})},
+         Item("GUI:plain", {"plain"}), Item("HOTKEY:", {"&H"})},
         2));
     Attach();
     boxes.shown.clear();
   }
-  bool LoadSample(const std::filesystem::path& file) {
-    Bytes bytes;
-    if (!ReadWholeFile(file.string(), bytes)) return false;
-    FixedRandom random;
-    random.values = {0};
-    IRandomSource& previous = Random();
-    SetRandomSource(&random);
-    const bool ok = doc.LoadFromBytes(bytes);
-    SetRandomSource(&previous);
-    if (!ok) return false;
-    Attach();
-    boxes.shown.clear();
-    return true;
-  }
 
   // Modify on every item, OK without an edit (on every value shown in turn): nothing changes
-  // and nothing is recorded.
+  // and nothing is recorded. A label whose name is empty after its type (`HOTKEY:`) opens the
+  // dialog with every control empty: OK refuses it with 61217, as often as it is pressed, and
+  // only Cancel closes the dialog.
   void ExpectOkWithoutEditChangesNothing() {
     const std::vector<CResItem> before = doc.GetItems();
+    const MessageBoxRequest noName{"请输入有效的项目名称或内容。", LoadResString(IDS_APP_NAME),
+                                   MbIcon::Error};
     for (int pos = 0; pos < doc.GetItemCount(); ++pos) {
-      SCOPED_TRACE(before[static_cast<std::size_t>(pos)].m_strName);
+      const std::string& label = before[static_cast<std::size_t>(pos)].m_strName;
+      SCOPED_TRACE(label);
+      // Each item's own boxes: a fault is named once, on the item that shows it.
+      boxes.shown.clear();
+      const bool nameless = ItemType(label).size() == label.size();
       ASSERT_TRUE(types.ShowItemAt(pos));
       const std::size_t opened = host.editsShown.size();
-      host.editScripts = {[](ItemEditForm& form, FakeEditControls& c) {
+      host.editScripts = {[nameless](ItemEditForm& form, FakeEditControls& c) {
+        if (nameless) {
+          EXPECT_FALSE(form.OnOK()) << "OK keeps the dialog open";
+          EXPECT_FALSE(form.OnOK());
+          return false;  // Cancel
+        }
         for (int i = 0; i < form.m_item.GetValueCount(); ++i) c.Pick(form, i);
         return true;
       }};
       commands.OnModify();
       ASSERT_EQ(host.editsShown.size(), opened + 1) << "the dialog opened";
+      if (nameless) {
+        const FakeEditControls& shown = host.editsShown.back();
+        EXPECT_TRUE(shown.entries.empty() && shown.value.empty() && shown.name.empty() &&
+                    shown.extra.empty())
+            << "every control empty";
+      }
       EXPECT_EQ(doc.GetItems(), before);
       EXPECT_FALSE(doc.CanUndo()) << "undo has nothing new";
       EXPECT_FALSE(doc.IsModified());
-      EXPECT_TRUE(boxes.shown.empty());
+      const std::vector<MessageBoxRequest> expected =
+          nameless ? std::vector<MessageBoxRequest>{noName, noName}
+                   : std::vector<MessageBoxRequest>{};
+      EXPECT_EQ(boxes.shown, expected);
     }
   }
 
@@ -287,6 +293,7 @@ class LeftAlone : public tvltest::ItemCommandsFixture {
       SCOPED_TRACE(item.m_strName);
       ASSERT_TRUE(types.ShowItemAt(pos));
       const std::string fresh = "Renamed" + std::to_string(pos);
+      boxes.shown.clear();
       host.editScripts = {Type(std::nullopt, fresh)};
       commands.OnModify();
       const CResItem& after = doc.GetItems()[static_cast<std::size_t>(pos)];
@@ -328,7 +335,7 @@ TEST_F(LeftAlone, RealTables) {
   if (files.empty()) GTEST_SKIP() << "no sample tables";
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
-    ASSERT_TRUE(LoadSample(file));
+    ASSERT_TRUE(LoadFile(file));
     ExpectOkWithoutEditChangesNothing();
     ExpectRenameKeepsTheValues();
   }

@@ -1,6 +1,7 @@
 tvl_core_test(items_tests
   SOURCES
     tests/editor/items_commands_test.cpp
+    tests/editor/items_copy_paste_test.cpp
     tests/editor/items_edit_test.cpp
     tests/editor/items_label_limit_test.cpp
     tests/editor/items_paste_content_test.cpp
