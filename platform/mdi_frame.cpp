@@ -1,6 +1,8 @@
 #include "platform/mdi_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -136,6 +138,9 @@ void MdiFrame::ArrangeChildren(Arrangement how) {
   for (qsizetype i = 0; i < subs.size(); ++i) {
     const ArrangeRect& r = rects[static_cast<std::size_t>(i)];
     subs[i]->setGeometry(r.x, r.y, r.width, r.height);
+    // Tiles that share a cell cascade in it: each in front of the ones before it, so that their
+    // title bars show.
+    if (how != Arrangement::Cascade) subs[i]->raise();
   }
 }
 
@@ -242,6 +247,21 @@ void MdiFrame::OnIdle() {
   status_->UpdateLockIndicators();
   UpdateFrameTitle();
   if (MDIGetActive() == nullptr && shownMenu_ != defaultMenu_) UpdateFrameMenu();
+  ClearLeftPrompt();
+}
+
+void MdiFrame::ClearLeftPrompt() {
+  // A prompt belongs to the control under the pointer or to an open menu's entry. A control
+  // does not always hear the pointer leave (it went while the control was hidden, covered or
+  // blocked), and the prompt would stay for good.
+  const QString shown = status_->Message();
+  if (shown.isEmpty() || shown == status_->IdleMessage() || QApplication::activePopupWidget())
+    return;
+  for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
+    if (w->statusTip() == shown) return;
+    if (w->isWindow()) break;
+  }
+  status_->SetMessage({});
 }
 
 void MdiFrame::RegisterBar(QWidget* bar) { bars_.emplace_back(bar); }

@@ -45,6 +45,8 @@ class MdiFrame : public QMainWindow, public CommandMap {
   void UpdateFrameTitle();
   // Brings toolbars, controls and the status bar's lock panes up to date (done while idle).
   void OnIdle();
+  // Shows the idle message again when the prompt shown belongs to nothing under the pointer.
+  void ClearLeftPrompt();
 
   // The docking panes and toolbars, in the order the pane list shows them.
   void RegisterBar(QWidget* bar);
