@@ -29,9 +29,27 @@
 
 namespace tvl {
 
+// Remembers the control whose own prompt was last sent: the first receiver of the prompt's event,
+// before it goes on to the control's parents.
+class PromptSource : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StatusTip && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+      if (!tip.isEmpty() && w->statusTip() == tip) control = w;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  QPointer<QWidget> control;
+};
+
 MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("mainFrame"));
   commands_ = new CommandManager(this);
+  promptSource_ = new PromptSource(this);
+  qApp->installEventFilter(promptSource_);
   commands_->SetChainProvider([this] { return StandardChain(); });
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("mdiArea"));
@@ -257,10 +275,10 @@ void MdiFrame::ClearLeftPrompt() {
   const QString shown = status_->Message();
   if (shown.isEmpty() || shown == status_->IdleMessage() || QApplication::activePopupWidget())
     return;
-  for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
-    if (w->statusTip() == shown) return;
-    if (w->isWindow()) break;
-  }
+  const QWidget* control = promptSource_->control;
+  if (control && control->isVisible() && control->statusTip() == shown &&
+      control->rect().contains(control->mapFromGlobal(QCursor::pos())))
+    return;
   status_->SetMessage({});
 }
 

@@ -16,6 +16,7 @@ class QTimer;
 namespace tvl {
 
 class CommandManager;
+class PromptSource;
 class StatusBar;
 
 // The main window: the MDI area, the menus and toolbars built from res/ through the command
@@ -84,6 +85,7 @@ class MdiFrame : public QMainWindow, public CommandMap {
   CommandManager* commands_ = nullptr;
   StatusBar* status_ = nullptr;
   QTimer* idle_ = nullptr;
+  PromptSource* promptSource_ = nullptr;
   unsigned defaultMenu_ = 0;
   unsigned shownMenu_ = 0;
   std::vector<QPointer<QWidget>> bars_;
