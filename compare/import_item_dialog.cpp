@@ -45,7 +45,8 @@ QTreeWidget* CImportItemDlg::List() const { return ControlAs<QTreeWidget>(IDC_IM
 void CImportItemDlg::FitValueColumn() {
   QTreeWidget* list = List();
   // The values take the rest of the row, and never vanish behind long labels.
-  list->setColumnWidth(1, std::max(kLabelColumnWidth, list->viewport()->width() - list->columnWidth(0)));
+  const int rest = list->viewport()->width() - list->columnWidth(0);
+  list->setColumnWidth(1, std::max(kLabelColumnWidth, rest));
 }
 
 void CImportItemDlg::resizeEvent(QResizeEvent* event) {

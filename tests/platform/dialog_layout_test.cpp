@@ -216,8 +216,10 @@ std::vector<QString> WrappedLines(const QLabel& label) {
 TEST(DialogLayout, AMessageBoxBreaksARunLongerThanALineInsideIt) {
   tvltest::TestApp();
   const QString longLabel =
-      QString::fromUtf8("标签“QM:") + QString(57, 'a') + QString::fromUtf8("”的名称超过 255 字节，CSF 格式不能容纳。");
-  const QString shortText = QString::fromUtf8("查找结束！如果未找到 [ title ]，请确认输入正确！");
+      QString::fromUtf8("标签“QM:") + QString(57, 'a') +
+      QString::fromUtf8("”的名称超过 255 字节，CSF 格式不能容纳。");
+  const QString shortText =
+      QString::fromUtf8("查找结束！如果未找到 [ title ]，请确认输入正确！");
   for (const QString& text : {longLabel, shortText}) {
     SCOPED_TRACE(text.toStdString());
     bool shown = false;
@@ -231,7 +233,8 @@ TEST(DialogLayout, AMessageBoxBreaksARunLongerThanALineInsideIt) {
       ASSERT_FALSE(lines.empty());
       if (text == longLabel) {
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("标签“QM:aaaa"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("标签“QM:aaaa")))
+            << lines[0].toStdString();
       } else {
         EXPECT_EQ(label->text(), text);
       }
@@ -264,7 +267,8 @@ TEST(DialogLayout, BreakableTextBreaksOnlyRunsLongerThanALine) {
        QString::fromUtf8("标") + brokenWord + QString::fromUtf8("的")},
       {QString(), QString()},
   };
-  for (const auto& c : cases) EXPECT_EQ(BreakableText(c.text, font, line), c.expected) << c.text.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(BreakableText(c.text, font, line), c.expected) << c.text.toStdString();
   EXPECT_EQ(BreakableText(word, font, 0), word);
 }
 
