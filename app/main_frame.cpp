@@ -278,7 +278,7 @@ void CMainFrame::FindInActiveFrame(const std::string& text) {
   auto* table = dynamic_cast<IStringTableFrame*>(frame);
   if (!table) return;
   table->StartFind(text, m_services.IsFindByName());
-  frame->setFocus();
+  frame->FocusView();
 }
 
 void CMainFrame::RefreshActiveTypeList() {

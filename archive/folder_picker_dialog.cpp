@@ -310,6 +310,13 @@ std::string CFolderBrowserDialog::SelectedPath() const {
 }
 
 void CFolderBrowserDialog::OnCurrentChanged() {
+  // Whichever way the selection moved (keys, a click, the picker), the folder shows whole: the
+  // tree has just scrolled it to its column's left edge.
+  const QModelIndex current = tree_->currentIndex();
+  if (current.isValid()) {
+    FitColumn();
+    ShowWholeName(current);
+  }
   const std::string path = SelectedPath();
   ok_->setEnabled(!path.empty());
   if (!path.empty()) picker_.OnBrowseCallback(this, CFolderDialog::BFFM_SELCHANGED, path);

@@ -12,6 +12,7 @@
 namespace tvl {
 namespace {
 
+// The label column's least width; it grows to the longest label.
 constexpr int kLabelColumnWidth = 120;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -43,7 +44,9 @@ QTreeWidget* CImportItemDlg::List() const { return ControlAs<QTreeWidget>(IDC_IM
 
 void CImportItemDlg::FitValueColumn() {
   QTreeWidget* list = List();
-  list->setColumnWidth(1, std::max(0, list->viewport()->width() - kLabelColumnWidth));
+  // The values take the rest of the row, and never vanish behind long labels.
+  const int rest = list->viewport()->width() - list->columnWidth(0);
+  list->setColumnWidth(1, std::max(kLabelColumnWidth, rest));
 }
 
 void CImportItemDlg::resizeEvent(QResizeEvent* event) {
@@ -64,6 +67,10 @@ bool CImportItemDlg::OnInitDialog() {
     rows.push_back(new QTreeWidgetItem({Q(row.label), Q(row.value)}));
   }
   list->addTopLevelItems(rows);
+  // Labels are shown whole: the column as wide as the longest one.
+  list->resizeColumnToContents(0);
+  list->setColumnWidth(0, std::max(kLabelColumnWidth, list->columnWidth(0)));
+  FitValueColumn();
   return true;
 }
 

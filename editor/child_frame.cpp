@@ -78,12 +78,15 @@ int CChildFrame::StartFind(const std::string& text, bool byName) {
                           m_pNamePrompt ? *m_pNamePrompt : dialog, table);
 }
 
+// After a search the keys go on in the list, whichever bar or menu started it.
 void CChildFrame::OnFindNext() {
   if (m_wndTypeBar) m_find.OnFindNext(m_wndTypeBar->Finder());
+  FocusView();
 }
 
 void CChildFrame::OnFindPrev() {
   if (m_wndTypeBar) m_find.OnFindPrev(m_wndTypeBar->Finder());
+  FocusView();
 }
 
 void CChildFrame::NewType() {

@@ -39,6 +39,10 @@ void ChildFrame::ActivateFrame() {
     sub_->showNormal();
   }
   if (auto* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+  FocusView();
+}
+
+void ChildFrame::FocusView() {
   if (view_) view_->GetWidget()->setFocus();
 }
 

@@ -31,6 +31,8 @@ class ChildFrame : public QMainWindow, public CommandMap {
   virtual bool OnCreate() { return true; }
   // Shows the frame maximised and makes it the active child.
   virtual void ActivateFrame();
+  // Gives the keyboard to the frame's view (the frame itself takes no keys).
+  void FocusView();
   // The title: the document's title, with ":n" when the document has several windows.
   void UpdateTitle();
 

@@ -48,6 +48,43 @@ std::vector<ArrangeRect> CascadeRects(ArrangeSize area, const std::vector<Arrang
   return out;
 }
 
+namespace {
+
+// A grid of `lines` lines of `perLine` cells, and how many windows each cell can stack at one
+// step apart with every window at least its minimum.
+struct Grid {
+  int lines = 1;
+  int perLine = 1;
+  int depth = 1;
+  int Cells() const { return lines * perLine; }
+  int Holds() const { return Cells() * depth; }
+};
+
+// The grid for more windows than the area holds side by side: as many cells as can take all the
+// windows in stacks, each window's title bar showing above the next; when none can, the grid
+// that stacks the most.
+Grid StackGrid(int n, int length, int breadth, int minLength, int minBreadth, int maxPerLine,
+               int maxLines, int step) {
+  Grid best;
+  bool bestHoldsAll = false;
+  for (int lines = 1; lines <= maxLines; ++lines)
+    for (int perLine = 1; perLine <= maxPerLine; ++perLine) {
+      const int spare = std::min(length / perLine - minLength, breadth / lines - minBreadth);
+      const Grid g{lines, perLine, 1 + std::max(0, spare) / step};
+      const bool holdsAll = g.Holds() >= n;
+      const bool better = holdsAll ? !bestHoldsAll || g.Cells() > best.Cells() ||
+                                         (g.Cells() == best.Cells() && g.depth > best.depth)
+                                   : !bestHoldsAll && g.Holds() > best.Holds();
+      if (better) {
+        best = g;
+        bestHoldsAll = holdsAll;
+      }
+    }
+  return best;
+}
+
+}  // namespace
+
 std::vector<ArrangeRect> TileRects(ArrangeSize area, const std::vector<ArrangeSize>& minimums,
                                    bool horizontal, int step) {
   std::vector<ArrangeRect> out;
@@ -63,34 +100,37 @@ std::vector<ArrangeRect> TileRects(ArrangeSize area, const std::vector<ArrangeSi
   // How many windows a line holds at their minimum, and how many lines the area holds.
   const int maxPerLine = std::max(1, length / minLength);
   const int maxLines = std::max(1, breadth / minBreadth);
-  // The fewest lines that hold every window, balanced; or the full grid.
-  const int needed = (n + maxPerLine - 1) / maxPerLine;
-  const int lines = std::min(needed, maxLines);
-  const int perLine = needed <= maxLines ? (n + lines - 1) / lines : maxPerLine;
-  const int tiled = std::min(n, lines * perLine);
-  for (int i = 0; i < tiled; ++i) {
-    const int line = i / perLine;
-    const int inLine = std::min(perLine, tiled - line * perLine);
-    const auto [along, alongSize] = Share(length, inLine, i % perLine);
-    const auto [across, acrossSize] = Share(breadth, lines, line);
+  const auto place = [&](int along, int across, int alongSize, int acrossSize) {
     out.push_back(horizontal ? ArrangeRect{across, along, acrossSize, alongSize}
                              : ArrangeRect{along, across, alongSize, acrossSize});
-  }
-  // The rest cascade over the grid from its top left, each a cell less one step where its
-  // minimum allows, so that it never hides a tiled window whole.
-  const int cellLength = length / perLine;
-  const int cellBreadth = breadth / lines;
-  for (int k = 0; tiled + k < n; ++k) {
-    const ArrangeSize& m = minimums[static_cast<std::size_t>(tiled + k)];
-    ArrangeRect r{0, 0, (horizontal ? cellBreadth : cellLength) - step,
-                  (horizontal ? cellLength : cellBreadth) - step};
-    r.width = std::max(r.width, m.width);
-    r.height = std::max(r.height, m.height);
-    const int room = std::min(area.width - r.width, area.height - r.height);
-    const int steps = room / step;  // the offsets that stay inside the area
-    const int offset = steps > 0 ? (k % steps + 1) * step : 0;
-    r.x = r.y = offset;
-    out.push_back(r);
+  };
+  // The fewest lines that hold every window, balanced.
+  const int needed = (n + maxPerLine - 1) / maxPerLine;
+  if (needed <= maxLines) {
+    const int perLine = (n + needed - 1) / needed;
+    for (int i = 0; i < n; ++i) {
+      const int line = i / perLine;
+      const int inLine = std::min(perLine, n - line * perLine);
+      const auto [along, alongSize] = Share(length, inLine, i % perLine);
+      const auto [across, acrossSize] = Share(breadth, needed, line);
+      place(along, across, alongSize, acrossSize);
+    }
+  } else {
+    // More windows than cells: the cells take them in turn, and the windows of a cell cascade
+    // in it, each one step below and right of the one behind, so that every title bar shows.
+    // The later a window, the nearer the front.
+    const Grid g = StackGrid(n, length, breadth, minLength, minBreadth, maxPerLine, maxLines, step);
+    const int cells = g.Cells();
+    for (int i = 0; i < n; ++i) {
+      const int cell = i % cells;
+      const int inCell = n / cells + (cell < n % cells ? 1 : 0);
+      const int depth = std::min(inCell, g.depth);  // beyond it, the steps start again
+      const int shift = (i / cells) % depth * step;
+      const int less = (depth - 1) * step;
+      const auto [along, alongSize] = Share(length, g.perLine, cell % g.perLine);
+      const auto [across, acrossSize] = Share(breadth, g.lines, cell / g.perLine);
+      place(along + shift, across + shift, alongSize - less, acrossSize - less);
+    }
   }
   for (int i = 0; i < n; ++i) {
     ArrangeRect& r = out[static_cast<std::size_t>(i)];

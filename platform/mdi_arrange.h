@@ -29,10 +29,12 @@ std::vector<ArrangeRect> CascadeRects(ArrangeSize area, const std::vector<Arrang
 // Tile: `horizontal` puts the windows one above another across the whole width, otherwise side by
 // side across the whole height. When the windows' minimums do not fit in one column (row), they
 // take the fewest columns (rows) in which they fit; the last column (row) shares its length among
-// the windows it holds. When not even a grid as large as the area holds them all, the grid is
-// filled and the windows beyond it cascade over it by `step`, each a grid cell less one step
-// (never below its minimum). No window is placed outside the area: one larger than the area
-// starts at its top left.
+// the windows it holds. When not even a grid as large as the area holds them all side by side,
+// the cells of a grid take them in turn and each cell's windows cascade in it by `step` (its
+// title bar's height), each window the cell less the steps of the cell's others: every title bar
+// shows when the windows are raised in the order given (the later, the nearer the front). The
+// grid is the one with the most cells that still stacks them all (never below their minimum).
+// No window is placed outside the area: one larger than the area starts at its top left.
 std::vector<ArrangeRect> TileRects(ArrangeSize area, const std::vector<ArrangeSize>& minimums,
                                    bool horizontal, int step);
 

@@ -1,6 +1,8 @@
 #include "platform/mdi_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,9 +29,27 @@
 
 namespace tvl {
 
+// Remembers the control whose own prompt was last sent: the first receiver of the prompt's event,
+// before it goes on to the control's parents.
+class PromptSource : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StatusTip && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+      if (!tip.isEmpty() && w->statusTip() == tip) control = w;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  QPointer<QWidget> control;
+};
+
 MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("mainFrame"));
   commands_ = new CommandManager(this);
+  promptSource_ = new PromptSource(this);
+  qApp->installEventFilter(promptSource_);
   commands_->SetChainProvider([this] { return StandardChain(); });
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("mdiArea"));
@@ -136,6 +156,9 @@ void MdiFrame::ArrangeChildren(Arrangement how) {
   for (qsizetype i = 0; i < subs.size(); ++i) {
     const ArrangeRect& r = rects[static_cast<std::size_t>(i)];
     subs[i]->setGeometry(r.x, r.y, r.width, r.height);
+    // Tiles that share a cell cascade in it: each in front of the ones before it, so that their
+    // title bars show.
+    if (how != Arrangement::Cascade) subs[i]->raise();
   }
 }
 
@@ -242,6 +265,21 @@ void MdiFrame::OnIdle() {
   status_->UpdateLockIndicators();
   UpdateFrameTitle();
   if (MDIGetActive() == nullptr && shownMenu_ != defaultMenu_) UpdateFrameMenu();
+  ClearLeftPrompt();
+}
+
+void MdiFrame::ClearLeftPrompt() {
+  // A prompt belongs to the control under the pointer or to an open menu's entry. A control
+  // does not always hear the pointer leave (it went while the control was hidden, covered or
+  // blocked), and the prompt would stay for good.
+  const QString shown = status_->Message();
+  if (shown.isEmpty() || shown == status_->IdleMessage() || QApplication::activePopupWidget())
+    return;
+  const QWidget* control = promptSource_->control;
+  if (control && control->isVisible() && control->statusTip() == shown &&
+      control->rect().contains(control->mapFromGlobal(QCursor::pos())))
+    return;
+  status_->SetMessage({});
 }
 
 void MdiFrame::RegisterBar(QWidget* bar) { bars_.emplace_back(bar); }

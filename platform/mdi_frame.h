@@ -16,6 +16,7 @@ class QTimer;
 namespace tvl {
 
 class CommandManager;
+class PromptSource;
 class StatusBar;
 
 // The main window: the MDI area, the menus and toolbars built from res/ through the command
@@ -45,6 +46,8 @@ class MdiFrame : public QMainWindow, public CommandMap {
   void UpdateFrameTitle();
   // Brings toolbars, controls and the status bar's lock panes up to date (done while idle).
   void OnIdle();
+  // Shows the idle message again when the prompt shown belongs to nothing under the pointer.
+  void ClearLeftPrompt();
 
   // The docking panes and toolbars, in the order the pane list shows them.
   void RegisterBar(QWidget* bar);
@@ -82,6 +85,7 @@ class MdiFrame : public QMainWindow, public CommandMap {
   CommandManager* commands_ = nullptr;
   StatusBar* status_ = nullptr;
   QTimer* idle_ = nullptr;
+  PromptSource* promptSource_ = nullptr;
   unsigned defaultMenu_ = 0;
   unsigned shownMenu_ = 0;
   std::vector<QPointer<QWidget>> bars_;

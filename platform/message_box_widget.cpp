@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 #include "platform/application.h"
 #include "platform/mdi_frame.h"
@@ -41,7 +43,74 @@ void ReserveCaptionWidth(QMessageBox& box) {
   }
 }
 
+// A box whose text breaks inside a run that cannot be broken (a long label, a path) where the
+// run is longer than a line, so that the run starts where the text stands and fills the lines
+// to the box's edge, instead of leaving the line before it nearly empty ("标" alone).
+class WrappingMessageBox : public QMessageBox {
+ public:
+  WrappingMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* parent)
+      : QMessageBox(icon, caption, text, NoButton, parent), text_(text) {
+    // The text is shown as it is, never as markup (a label may hold "<b>").
+    setTextFormat(Qt::PlainText);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    BreakLongRuns();
+    QMessageBox::showEvent(event);  // sizes the box for the text, and centres it
+  }
+
+ private:
+  // The box sizes itself whenever its text is set while it is shown, widening itself for its
+  // longest run. Its line is the width it takes for a text that may break anywhere; then only
+  // the runs longer than that line get breaks (a few rounds settle, should the box narrow).
+  void BreakLongRuns() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    setText(BreakableText(text_, label->font(), 1));
+    for (int round = 0; round < 4; ++round) {
+      layout()->activate();
+      const QString next = BreakableText(text_, label->font(), label->contentsRect().width());
+      if (next == text()) break;
+      setText(next);
+    }
+  }
+
+  QString text_;
+};
+
 }  // namespace
+
+QString BreakableText(const QString& text, const QFont& font, int lineWidth) {
+  constexpr QChar kBreak(0x200B);  // zero width space: a break, and nothing to see
+  const QFontMetrics fm(font);
+  QString out;
+  out.reserve(text.size());
+  QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = lines.toNextBoundary();
+    if (end < 0) end = text.size();
+    const QString run = text.mid(start, end - start);
+    start = end;
+    // The run's own width, without the blanks or line end that follow it.
+    qsizetype ink = run.size();
+    while (ink > 0 && run.at(ink - 1).isSpace()) --ink;
+    if (lineWidth <= 0 || fm.horizontalAdvance(run.left(ink)) <= lineWidth) {
+      out += run;
+      continue;
+    }
+    // Longer than a line: a break between every two of its characters.
+    QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, run);
+    qsizetype from = 0;
+    for (qsizetype to = chars.toNextBoundary(); to > 0; to = chars.toNextBoundary()) {
+      out += run.mid(from, to - from);
+      if (to < ink) out += kBreak;
+      from = to;
+    }
+  }
+  return out;
+}
 
 QWidget* MessageBoxOwner() {
   for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
@@ -57,8 +126,7 @@ QWidget* MessageBoxOwner() {
 MbAnswer QtMessageBoxes::Show(const MessageBoxRequest& r) {
   QWidget* parent = MessageBoxOwner();
   // The text may name a file with a carried byte (QtText shows it as one mark).
-  QMessageBox box(ToQt(r.icon), QString::fromStdString(r.caption), QtText(r.text),
-                  QMessageBox::NoButton, parent);
+  WrappingMessageBox box(ToQt(r.icon), QString::fromStdString(r.caption), QtText(r.text), parent);
   ReserveCaptionWidth(box);
   QPushButton* ok = nullptr;
   QPushButton* cancel = nullptr;

@@ -3,6 +3,9 @@
 
 #include "platform/message_box.h"
 
+#include <QString>
+
+class QFont;
 class QWidget;
 
 namespace tvl {
@@ -17,6 +20,10 @@ class QtMessageBoxes : public IMessageBoxService {
   // buttons asked for; the button texts are the system's.
   MbAnswer Show(const MessageBoxRequest& request) override;
 };
+
+// `text` with a break allowed between the characters of every run that cannot be broken and is
+// wider than `lineWidth` in `font`: message boxes break such runs at their edge.
+QString BreakableText(const QString& text, const QFont& font, int lineWidth);
 
 // The system beep (keys that a read-only pane refuses).
 void Beep();

@@ -42,6 +42,7 @@ class StatusBar : public QStatusBar {
   // The message pane: a prompt, or the idle message when `text` is empty.
   void SetMessage(const QString& text);
   QString Message() const;
+  const QString& IdleMessage() const { return idle_; }
 
   // A progress bar of `range` at position 0 in the pane; a range of 0 or less takes it away.
   void EnableProgress(int index, long range, bool showText, QColor bar, QColor barEnd,

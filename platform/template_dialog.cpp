@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -316,6 +317,31 @@ void TemplateDialog::OnButton(int id) {
   } else {
     OnCommand(id);
   }
+}
+
+bool TemplateDialog::OnlyButtons() const {
+  for (const auto& [id, w] : controls_) {
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (!qobject_cast<QPushButton*>(w)) return false;
+  }
+  return true;
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+  // Controls that take letters (lists, trees, edits) keep them; a button passes them on here.
+  const auto held = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+  if (!held && OnlyButtons()) {
+    for (const auto& [id, w] : controls_) {
+      auto* button = qobject_cast<QPushButton*>(w);
+      if (!button || !button->isVisible() || !button->isEnabled()) continue;
+      const QKeySequence mnemonic = button->shortcut();
+      if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key()) {
+        button->animateClick();
+        return;
+      }
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TemplateDialog::closeEvent(QCloseEvent* event) {

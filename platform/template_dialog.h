@@ -52,8 +52,13 @@ class TemplateDialog : public QDialog {
   virtual void OnWindowClose() { OnCancel(); }
 
   void closeEvent(QCloseEvent* event) override;
+  // In a dialog made only of buttons, a plain letter presses the button it underlines, as in a
+  // message box.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Whether every control that takes the keyboard is a push button.
+  bool OnlyButtons() const;
   void Build();
   // Puts every control at its place from the base units, and sizes the dialog.
   void Place();

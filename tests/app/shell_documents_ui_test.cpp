@@ -2,6 +2,8 @@
 // open document, maximised windows, cascade and tile, closing with Ctrl+F4.
 #include "tests/app/shell_fixture.h"
 
+#include <QStyleOptionTitleBar>
+
 using namespace tvl;
 using tvltest::kHeaderTemplate;
 using tvltest::Shell;
@@ -184,35 +186,55 @@ TEST_F(Shell, CtrlF4ClosesTheActiveDocumentWindowAskingToSave) {
   EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
-// In a small main window (the first run's on a 1280 x 720 screen, and a little larger) tiling
-// keeps every window inside the document area, at its usable size: rows and columns where the
-// windows do not fit side by side, and those beyond the grid cascaded inside the area.
-TEST_F(Shell, TilingInASmallWindowKeepsEveryWindowInside) {
+// In a small main window (the first run's on a 1280 x 720 screen, and a little larger, with the
+// file pane and without) tiling keeps every window inside the document area, at its usable size:
+// rows and columns where the windows do not fit side by side, and those beyond the grid cascaded
+// inside the cells, so that no two windows share a spot and every title bar shows.
+TEST_F(Shell, TilingInASmallWindowShowsEveryTitleBar) {
   std::vector<std::string> files;
   for (int i = 0; i < 8; ++i) files.push_back(WriteCsf("t" + std::to_string(i) + ".csf"));
   main->showNormal();
-  int opened = 0;
-  for (const int count : {5, 8}) {
-    for (; opened < count; ++opened)
-      ASSERT_NE(app->OpenDocumentFile(files[static_cast<std::size_t>(opened)]), nullptr);
-    for (const QSize size : {QSize(1115, 666), QSize(1280, 800)}) {
-      main->resize(size);
-      QApplication::processEvents();
-      const QRect area = main->MdiArea()->viewport()->rect();
-      for (const unsigned command : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}) {
-        ASSERT_TRUE(main->Commands().Execute(command));
+  ASSERT_NE(main->FileBar(), nullptr);
+  for (int count = 1; count <= 8; ++count) {
+    ASSERT_NE(app->OpenDocumentFile(files[static_cast<std::size_t>(count - 1)]), nullptr);
+    for (const QSize size : {QSize(1120, 600), QSize(1115, 666), QSize(1280, 800)})
+      for (const bool filePane : {true, false}) {
+        main->FileBar()->setVisible(filePane);
+        main->resize(size);
         QApplication::processEvents();
-        for (QMdiSubWindow* s : main->MdiArea()->subWindowList()) {
-          const std::string what = std::to_string(count) + " in " + std::to_string(size.width()) +
-                                   "x" + std::to_string(size.height()) + ", " +
-                                   std::to_string(command) + " " + s->windowTitle().toStdString();
-          EXPECT_TRUE(area.contains(s->geometry()))
-              << what << " at " << s->x() << "," << s->y() << " " << s->width() << "x"
-              << s->height() << " in " << area.width() << "x" << area.height();
-          EXPECT_GE(s->width(), s->minimumSizeHint().width()) << what;
-          EXPECT_GE(s->height(), s->minimumSizeHint().height()) << what;
+        for (const unsigned command : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}) {
+          ASSERT_TRUE(main->Commands().Execute(command));
+          QApplication::processEvents();
+          // The area once no window reaches beyond it (no scroll bar left from before).
+          const QRect area = main->MdiArea()->viewport()->rect();
+          // Bottom first: each window's title bar clear of every window in front of it.
+          const QList<QMdiSubWindow*> stack =
+              main->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+          ASSERT_EQ(stack.size(), count);
+          for (qsizetype i = 0; i < stack.size(); ++i) {
+            QMdiSubWindow* s = stack[i];
+            const std::string what =
+                std::to_string(count) + " in " + std::to_string(size.width()) + "x" +
+                std::to_string(size.height()) + (filePane ? " with the file pane, " : ", ") +
+                std::to_string(command) + " " + s->windowTitle().toStdString();
+            EXPECT_TRUE(area.contains(s->geometry()))
+                << what << " at " << s->x() << "," << s->y() << " " << s->width() << "x"
+                << s->height() << " in " << area.width() << "x" << area.height();
+            EXPECT_GE(s->width(), s->minimumSizeHint().width()) << what;
+            EXPECT_GE(s->height(), s->minimumSizeHint().height()) << what;
+            QStyleOptionTitleBar option;
+            option.initFrom(s);
+            const int titleHeight = s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, s);
+            const QRect title(s->geometry().topLeft(), QSize(s->width(), titleHeight));
+            for (qsizetype j = 0; j < stack.size(); ++j) {
+              if (j == i) continue;
+              EXPECT_NE(stack[j]->pos(), s->pos()) << what << " shares its spot";
+              if (j > i)
+                EXPECT_FALSE(stack[j]->geometry().intersects(title))
+                    << what << ": its title bar is under " << stack[j]->windowTitle().toStdString();
+            }
+          }
         }
       }
-    }
   }
 }

@@ -1,6 +1,8 @@
 // The main window as the user meets it, offscreen: its bars, boxes and commands, the find box's
 // recent texts, the status services, the submenu delay, the owner of a message box.
+#include <QCursor>
 #include <QMessageBox>
+#include <QStatusTipEvent>
 
 #include "tests/app/shell_fixture.h"
 
@@ -103,6 +105,46 @@ TEST_F(Shell, MainWindowAsTheUserSeesIt) {
                         "Ctrl+X", "Shift+Del", "Ctrl+C", "Ctrl+Ins", "Ctrl+V", "Shift+Ins",
                         "Ctrl+F", "Ctrl+H", "F6", "Shift+F6"})
     EXPECT_TRUE(keys.contains(k)) << k;
+}
+
+// A toolbar button's prompt shows while the pointer is on the button, and "就绪" comes back once
+// it has left: when the button hears it leave, and when it does not (the leave went astray while
+// the button was covered or blocked).
+TEST_F(Shell, TheStatusBarIsReadyAgainOnceThePointerLeavesAButton) {
+  QToolBar* bar = main->ToolBar(IDR_MAINFRAME);
+  ASSERT_NE(bar, nullptr);
+  QWidget* button = nullptr;
+  for (QAction* a : bar->actions())
+    if (CommandManager::CommandOf(a) == ID_WINDOW_LIST) button = bar->widgetForAction(a);
+  ASSERT_NE(button, nullptr);
+  StatusBar* status = main->GetStatusBar();
+  const QString prompt = QString::fromUtf8("管理当前打开的窗口");
+  QWidget* away = main->MdiArea()->viewport();
+  const auto pointTo = [](QWidget* w) {
+    QCursor::setPos(w->mapToGlobal(w->rect().center()));
+    QTest::mouseMove(w, w->rect().center());
+  };
+  ASSERT_TRUE(tvltest::ClickForFocus(away));
+  for (const bool leaveHeard : {true, false}) {
+    SCOPED_TRACE(leaveHeard ? "leave heard" : "leave lost");
+    if (leaveHeard) {
+      pointTo(button);
+    } else {
+      pointTo(away);
+      QStatusTipEvent tip(button->statusTip());  // as the button sends it when entered
+      QApplication::sendEvent(button, &tip);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->Message() == prompt; }))
+        << status->Message().toStdString();
+    // The prompt stays while the pointer rests on the button.
+    if (leaveHeard) {
+      main->OnIdle();
+      EXPECT_EQ(status->Message(), prompt);
+    }
+    pointTo(away);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->Message().toStdString() == "就绪"; }))
+        << status->Message().toStdString();
+  }
 }
 
 TEST_F(Shell, CommandsWithoutTheirPartAreDisabled) {

@@ -146,6 +146,48 @@ TEST(FolderBrowserDialog, ShowsTheWholeNameOfADeepFolder) {
   dlg.reject();
 }
 
+// Moving with the keys, each folder selected shows its whole name, however long or deep: the view
+// follows the selection sideways, to the right and back.
+TEST(FolderBrowserDialog, FollowsTheSelectionMovedWithTheKeys) {
+  tvltest::TempDir dir;
+  tvltest::TestApp();
+  // Deep enough that these names end beyond the view, each shorter than the view.
+  const fs::path base = dir.path / "p" / "q" / "r" / "s";
+  const std::string longName = "level_06_" + std::string(16, 'x');
+  const std::string deeper = "level_07_" + std::string(16, 'y');
+  const std::string chinese = "这是一个非常非常长的中文文件夹";
+  ASSERT_TRUE(fs::create_directories(base / longName / deeper));
+  ASSERT_TRUE(fs::create_directories(base / chinese));
+  ShownOn shown(base / "aaa");
+  CFolderBrowserDialog& dlg = shown.dlg;
+  QTreeView* tree = dlg.Tree();
+  ASSERT_EQ(CurrentPath(dlg), (base / "aaa").string());
+  QWidget* focus =
+      tvltest::ClickForFocus(tree->viewport(), tree->visualRect(tree->currentIndex()).center());
+  ASSERT_EQ(focus, tree);
+  struct Step {
+    Qt::Key key;
+    fs::path selected;
+  } const steps[] = {{Qt::Key_Down, base / longName},
+                     {Qt::Key_Right, base / longName},  // opens it
+                     {Qt::Key_Down, base / longName / deeper},
+                     {Qt::Key_Down, base / chinese},
+                     {Qt::Key_Up, base / longName / deeper},
+                     {Qt::Key_Up, base / longName},
+                     {Qt::Key_Up, base / "aaa"}};
+  bool scrolled = false;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.selected.filename().string());
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentPath(dlg) == step.selected.string(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(CurrentNameInView(*tree)); }))
+        << CurrentNameInView(*tree).message();
+    scrolled = scrolled || tree->horizontalScrollBar()->value() > 0;
+  }
+  EXPECT_TRUE(scrolled) << "no name went beyond the view";
+  dlg.reject();
+}
+
 // Folders are known by the bytes of their names: a GBK name, a name with a byte no decode takes
 // and a UTF-8 name are all listed, shown decoded, selected by a click and given back as bytes;
 // an initial folder below a GBK name opens selected.

@@ -3,10 +3,13 @@
 // command from the file dialog to the item shown.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <deque>
 
@@ -52,14 +55,19 @@ class ImportDialogs : public tvltest::EditorApp {
 TEST_F(ImportDialogs, SelectionDialogListsTheRecordsAndMarksTheSelectedRows) {
   CImportItemDlg dlg;
   dlg.m_strPath = WriteCsd({Record("GUI:OK", 0, "OK"), Record("GUI:Long", 1, std::string(60, 'v')),
-                            Record("NAME_Tank", 0, "坦克")});
+                            Record("NAME_Tank", 0, "坦克"),
+                            Record("THEME:MapSelectionWithALongerName", 0, "m")});
   ASSERT_TRUE(dlg.OnInitDialog());
   EXPECT_EQ(dlg.windowTitle().toStdString(), "导入字符表项目");
   QTreeWidget* list = dlg.List();
-  ASSERT_EQ(list->topLevelItemCount(), 3);
+  ASSERT_EQ(list->topLevelItemCount(), 4);
   EXPECT_EQ(list->headerItem()->text(0).toStdString(), "项目");
   EXPECT_EQ(list->headerItem()->text(1).toStdString(), "内容");
-  EXPECT_EQ(list->columnWidth(0), 120);
+  // The label column shows the longest label whole; the values take the rest of the row.
+  const QFontMetrics fm(list->font());
+  EXPECT_GT(list->columnWidth(0), fm.horizontalAdvance("THEME:MapSelectionWithALongerName"));
+  EXPECT_GE(list->columnWidth(0), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(0));
+  EXPECT_GE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width());
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "GUI:Long");
   EXPECT_EQ(list->topLevelItem(1)->text(1).toStdString(), std::string(48, 'v') + "...");
@@ -68,7 +76,7 @@ TEST_F(ImportDialogs, SelectionDialogListsTheRecordsAndMarksTheSelectedRows) {
   SelectRows(list, {2, 0});
   dlg.ControlAs<QPushButton>(IDOK)->click();
   EXPECT_EQ(dlg.result(), IDOK);
-  ASSERT_EQ(dlg.m_items.size(), 3u);
+  ASSERT_EQ(dlg.m_items.size(), 4u);
   EXPECT_EQ(dlg.m_items[0].bSelected, 1);
   EXPECT_EQ(dlg.m_items[1].bSelected, 0);
   EXPECT_EQ(dlg.m_items[2].bSelected, 1);
@@ -166,6 +174,47 @@ TEST_F(ImportDialogs, OverwriteDialogAnswers) {
     }
     EXPECT_EQ(dlg.m_nChoice, c.answer);
   }
+}
+
+// The overwrite question takes a plain Y or N at whichever button has the keyboard, as a message
+// box does; a letter that no button underlines does nothing.
+TEST_F(ImportDialogs, PlainLettersAnswerTheOverwriteQuestion) {
+  const struct {
+    Qt::Key key;
+    OverwriteAnswer answer;
+  } cases[] = {{Qt::Key_Y, OVERWRITE_YES}, {Qt::Key_N, OVERWRITE_NO}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    tvltest::ModalScript<COverwriteDlg> script([&c](COverwriteDlg* dlg) {
+      ASSERT_TRUE(QTest::qWaitFor([dlg] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->window() == dlg;
+      }));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+      EXPECT_TRUE(dlg->isVisible());
+      // Tab moves the keyboard on to the second button: the letter works from any of them.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), c.key);
+      ASSERT_TRUE(QTest::qWaitFor([dlg] { return !dlg->isVisible(); }));
+    });
+    DialogImportPrompts prompts(main);
+    EXPECT_EQ(prompts.AskOverwrite("项目 THEME:Intro 已存在，要覆盖吗？"), c.answer);
+  }
+}
+
+// A list keeps its letters: they find a row, and the dialog stays open.
+TEST_F(ImportDialogs, TheSelectionListKeepsItsTypeAhead) {
+  CImportItemDlg dlg;
+  dlg.m_strPath = WriteCsd({Record("GUI:OK", 0, "OK"), Record("NAME_Tank", 0, "坦克")});
+  ASSERT_TRUE(dlg.OnInitDialog());
+  dlg.show();
+  QTreeWidget* list = dlg.List();
+  QWidget* focus = tvltest::ClickForFocus(
+      list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+  ASSERT_EQ(focus, list);
+  QTest::keyClick(focus, Qt::Key_N);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().row() == 1; }));
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.reject();
 }
 
 // The selection dialog and the overwrite questions of the frame's command, scripted.

@@ -126,6 +126,60 @@ TEST_F(FindUi, TheFindBoxSearchesTheActiveTableByNameAndTheFrameStepsOn) {
   EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+// Whichever way a search runs (the find box, Find's dialog, find next, find previous), the keys
+// go on in the table: Down moves on from the item found without a click in the list.
+TEST_F(FindUi, TheTableHasTheKeyboardAfterEverySearch) {
+  CChildFrame* frame = Open("t.csf", {{"GUI:Apply", {"a"}},
+                                      {"GUI:Delete", {"d"}},
+                                      {"GUI:Edit", {"e"}},
+                                      {"GUI:Exit", {"x"}}});
+  ASSERT_NE(frame, nullptr);
+  tvltest::ScriptedPrompt prompt;
+  frame->SetItemNamePrompt(&prompt);
+  QWidget* view = frame->GetView();
+  // Down at the widget with the keyboard, and the item the table then shows.
+  const auto down = [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    return Shown(frame);
+  };
+  const auto keysInTheTable = [&] {
+    return QTest::qWaitFor([&] { return QApplication::focusWidget() == view; });
+  };
+
+  EnterFindText("gui:delete");
+  EXPECT_EQ(Shown(frame), "GUI:Delete");
+  ASSERT_TRUE(keysInTheTable());
+  EXPECT_EQ(down(), "GUI:Edit");
+
+  // Ctrl+F pressed in the find box; the dialog answers (GUI chosen in it) "delete".
+  ASSERT_NE(tvltest::ClickForFocus(box->lineEdit()), view);
+  prompt.answers.push_back({true, "", "delete"});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(prompt.received.size(), 1u);
+  EXPECT_EQ(Shown(frame), "GUI:Delete");
+  ASSERT_TRUE(keysInTheTable());
+  EXPECT_EQ(down(), "GUI:Edit");
+
+  // Find next and find previous from the toolbar, the find box holding the keyboard.
+  EnterFindText("gui:e");
+  EXPECT_EQ(Shown(frame), "GUI:Edit");
+  ASSERT_NE(tvltest::ClickForFocus(box->lineEdit()), view);
+  EXPECT_TRUE(main->Commands().Execute(ID_FIND_NEXT));
+  EXPECT_EQ(Shown(frame), "GUI:Exit");
+  ASSERT_TRUE(keysInTheTable());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(Shown(frame), "GUI:Edit");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(Shown(frame), "GUI:Exit");
+
+  ASSERT_NE(tvltest::ClickForFocus(box->lineEdit()), view);
+  EXPECT_TRUE(main->Commands().Execute(ID_FIND_PREV));
+  EXPECT_EQ(Shown(frame), "GUI:Edit");
+  ASSERT_TRUE(keysInTheTable());
+  EXPECT_EQ(down(), "GUI:Exit");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(FindUi, EnterAndKeypadEnterInTheFindBoxBothSearch) {
   CChildFrame* frame = Open("t.csf", {{"GUI:Ok", {"ok"}}, {"NAME:Tank", {"tank"}}});
   ASSERT_NE(frame, nullptr);

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTest>
+#include <QTextLayout>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -186,6 +188,88 @@ TEST(DialogLayout, AMessageBoxHoldsItsCaption) {
   QtMessageBoxes boxes;
   boxes.Show({"Exception Error No. 007", "TVLResEditor", MbIcon::None, MbButtons::Ok});
   EXPECT_NE(shown, nullptr);
+}
+
+// The lines a label's text takes at its width, word-wrapped as the label draws it (breaks
+// without width left out).
+std::vector<QString> WrappedLines(const QLabel& label) {
+  const QString text = label.text();
+  QTextLayout layout(text, label.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  const int width = label.contentsRect().width();
+  std::vector<QString> lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    EXPECT_LE(line.naturalTextWidth(), width) << lines.size();
+    lines.push_back(text.mid(line.textStart(), line.textLength()).remove(QChar(0x200B)));
+  }
+  layout.endLayout();
+  return lines;
+}
+
+// The message about a label too long for the format, with a 60-column label that has no break:
+// the label starts on the first line after "标签“" and breaks at the box's edge; the text is
+// the message's own, whatever the breaks. A text with room keeps its lines.
+TEST(DialogLayout, AMessageBoxBreaksARunLongerThanALineInsideIt) {
+  tvltest::TestApp();
+  const QString longLabel =
+      QString::fromUtf8("标签“QM:") + QString(57, 'a') +
+      QString::fromUtf8("”的名称超过 255 字节，CSF 格式不能容纳。");
+  const QString shortText =
+      QString::fromUtf8("查找结束！如果未找到 [ title ]，请确认输入正确！");
+  for (const QString& text : {longLabel, shortText}) {
+    SCOPED_TRACE(text.toStdString());
+    bool shown = false;
+    tvltest::ModalScript<QMessageBox> script([&](QMessageBox* box) {
+      shown = true;
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), text);
+      const std::vector<QString> lines = WrappedLines(*label);
+      ASSERT_FALSE(lines.empty());
+      if (text == longLabel) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("标签“QM:aaaa")))
+            << lines[0].toStdString();
+      } else {
+        EXPECT_EQ(label->text(), text);
+      }
+      box->buttons().front()->click();
+    });
+    QtMessageBoxes boxes;
+    boxes.Show({text.toStdString(), "错误", MbIcon::Error, MbButtons::Ok});
+    EXPECT_TRUE(shown);
+  }
+}
+
+// Breaks go only inside runs wider than the line, between their characters, never before the
+// blanks that follow them.
+TEST(DialogLayout, BreakableTextBreaksOnlyRunsLongerThanALine) {
+  tvltest::TestApp();
+  const QFont font = QApplication::font();
+  const QFontMetrics fm(font);
+  const QString word(20, 'w');
+  const int line = fm.horizontalAdvance(word) - 1;
+  const QChar zw(0x200B);
+  QString brokenWord;
+  for (int i = 0; i < word.size(); ++i) brokenWord += i ? QString(zw) + 'w' : QString("w");
+  const struct {
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"short words stay", "short words stay"},
+      {word + " x", brokenWord + " x"},
+      {QString::fromUtf8("标") + word + QString::fromUtf8("的"),
+       QString::fromUtf8("标") + brokenWord + QString::fromUtf8("的")},
+      {QString(), QString()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BreakableText(c.text, font, line), c.expected) << c.text.toStdString();
+  EXPECT_EQ(BreakableText(word, font, 0), word);
 }
 
 }  // namespace

@@ -308,31 +308,34 @@ TEST(ArrangeWindows, TilesShareTheAreaAndTakeMoreLinesForTheirMinimums) {
   // Windows larger than the area each way: at its top left, as large as they need.
   const auto crowded =
       TileRects({300, 200}, std::vector<ArrangeSize>(2, ArrangeSize{250, 250}), true, 28);
-  EXPECT_EQ(crowded, (std::vector<ArrangeRect>{{0, 0, 300, 250}, {0, 0, 272, 250}}));
+  EXPECT_EQ(crowded, (std::vector<ArrangeRect>{{0, 0, 300, 250}, {0, 0, 300, 250}}));
   EXPECT_TRUE(TileRects(area, {}, true, 28).empty());
 }
 
-// The first-run window's document area holds a grid of two by two such windows: the first four
-// tile it, the others cascade over it from its top left, a cell less one step each (no less than
-// their minimum).
-TEST(ArrangeWindows, WindowsBeyondTheGridCascadeInsideTheArea) {
+// The first-run window's document area holds a grid of two by two such windows, but cells one
+// step larger than a window only as two columns: each column stacks four, cascading inside it,
+// the later in front one step lower and to the right, every one the column less three steps.
+TEST(ArrangeWindows, WindowsBeyondTheGridCascadeInsideTheirCells) {
   const auto rects = TileRects({1095, 430}, std::vector<ArrangeSize>(8, ArrangeSize{400, 200}),
                                true, 28);
-  EXPECT_EQ(rects, (std::vector<ArrangeRect>{{0, 0, 548, 215},
-                                             {0, 215, 548, 215},
-                                             {548, 0, 547, 215},
-                                             {548, 215, 547, 215},
-                                             {28, 28, 519, 200},
-                                             {56, 56, 519, 200},
-                                             {84, 84, 519, 200},
-                                             {112, 112, 519, 200}}));
+  EXPECT_EQ(rects, (std::vector<ArrangeRect>{{0, 0, 464, 346},
+                                             {548, 0, 463, 346},
+                                             {28, 28, 464, 346},
+                                             {576, 28, 463, 346},
+                                             {56, 56, 464, 346},
+                                             {604, 56, 463, 346},
+                                             {84, 84, 464, 346},
+                                             {632, 84, 463, 346}}));
 }
 
-// Whatever the count and the area, every window whose minimum the area holds lies inside the area at its
-// minimum size or more, and the tiled ones do not overlap.
-TEST(ArrangeWindows, TilesNeverLeaveTheArea) {
-  const ArrangeSize areas[] = {{1095, 430}, {640, 300}, {300, 700}, {200, 120}, {1600, 766}};
-  const ArrangeSize minimums[] = {{100, 60}, {224, 152}, {420, 180}, {190, 110}};
+// Whatever the count and the area, every window whose minimum the area holds lies inside the
+// area at its minimum size or more; where the area holds a cascade of them all, no window covers
+// the title bar of one behind it (raised in the order given) and no two start at one spot.
+TEST(ArrangeWindows, TilesNeverLeaveTheAreaAndShowEveryTitleBar) {
+  const int step = 28;
+  const ArrangeSize areas[] = {{1095, 430}, {640, 300}, {300, 700}, {200, 120}, {1600, 766},
+                               {868, 468}, {1118, 468}};
+  const ArrangeSize minimums[] = {{100, 60}, {224, 152}, {420, 180}, {190, 110}, {450, 170}};
   for (const ArrangeSize area : areas)
     for (const ArrangeSize minimum : minimums) {
       if (minimum.width > area.width || minimum.height > area.height) continue;
@@ -341,13 +344,14 @@ TEST(ArrangeWindows, TilesNeverLeaveTheArea) {
           SCOPED_TRACE(testing::Message() << area.width << "x" << area.height << " min "
                                           << minimum.width << "x" << minimum.height << " n " << n
                                           << (horizontal ? " horizontal" : " vertical"));
-          const auto rects = TileRects(area, std::vector<ArrangeSize>(n, minimum), horizontal, 28);
+          const auto rects =
+              TileRects(area, std::vector<ArrangeSize>(n, minimum), horizontal, step);
           ASSERT_EQ(rects.size(), static_cast<std::size_t>(n));
-          const int across = std::max(1, (horizontal ? area.width / minimum.width
-                                                     : area.height / minimum.height));
-          const int along = std::max(1, (horizontal ? area.height / minimum.height
-                                                    : area.width / minimum.width));
-          const std::size_t grid = static_cast<std::size_t>(std::min(n, across * along));
+          const bool cascadeFits = minimum.width + (n - 1) * step <= area.width &&
+                                   minimum.height + (n - 1) * step <= area.height;
+          // Windows that fit side by side at their minimum do not overlap.
+          const bool sideBySide =
+              n <= (area.width / minimum.width) * (area.height / minimum.height);
           for (std::size_t i = 0; i < rects.size(); ++i) {
             const ArrangeRect& r = rects[i];
             EXPECT_GE(r.width, minimum.width);
@@ -356,11 +360,21 @@ TEST(ArrangeWindows, TilesNeverLeaveTheArea) {
             EXPECT_GE(r.y, 0);
             EXPECT_LE(r.x + r.width, area.width) << i;
             EXPECT_LE(r.y + r.height, area.height) << i;
-            for (std::size_t j = 0; j < i && i < grid; ++j) {
+            for (std::size_t j = 0; j < i && sideBySide; ++j) {
               const ArrangeRect& o = rects[j];
               const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width ||
                                  r.y >= o.y + o.height || o.y >= r.y + r.height;
               EXPECT_TRUE(apart) << i << " overlaps " << j;
+            }
+            if (!cascadeFits) continue;
+            for (std::size_t j = 0; j < rects.size(); ++j) {
+              const ArrangeRect& o = rects[j];
+              if (j != i) EXPECT_FALSE(o.x == r.x && o.y == r.y) << i << " on the spot of " << j;
+              if (j <= i) continue;
+              // The title bar of window i, and window j in front of it.
+              const bool clear = r.x >= o.x + o.width || o.x >= r.x + r.width ||
+                                 r.y >= o.y + o.height || o.y >= r.y + step;
+              EXPECT_TRUE(clear) << j << " covers the title bar of " << i;
             }
           }
         }
