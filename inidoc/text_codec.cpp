@@ -65,6 +65,15 @@ std::string LegacyName(int codePage) { return "CP" + std::to_string(codePage); }
 
 bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
+void AppendUnits(std::u16string& out, char32_t cp) {
+  if (cp >= 0x10000) {
+    out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
 // Builds the pieces of a text as its decoder walks through the file's bytes.
 class PieceBuilder {
  public:
@@ -102,14 +111,6 @@ class PieceBuilder {
   TextPiece& Text() {
     if (pieces_.empty() || pieces_.back().kind != TextPiece::Kind::Text) pieces_.push_back({});
     return pieces_.back();
-  }
-  static void AppendUnits(std::u16string& out, char32_t cp) {
-    if (cp >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
   }
 
   TextPieces pieces_;
@@ -215,6 +216,8 @@ void DecodeUtf16(std::string_view bytes, bool le, PieceBuilder& out) {
       i += 2;
     }
   }
+  // Half a unit is no character.
+  if (n < bytes.size()) out.Kept(kUnknownSymbol, bytes.substr(n));
 }
 
 std::string_view Mark(TextEncoding encoding) {
@@ -243,7 +246,7 @@ TextFile ReadTextFile(Bytes bytes) {
   if (raw.substr(0, 3) == kUtf8Bom) {
     file.form.encoding = TextEncoding::Utf8Bom;
     DecodeUtf8Lenient(raw.substr(3), out);
-  } else if (bytes.size() % 2 == 0 && bytes.size() >= 2 &&
+  } else if (bytes.size() >= 2 &&
              ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
     const bool le = bytes[0] == 0xFF;
     file.form.encoding = le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
@@ -405,6 +408,54 @@ std::u16string ShownText(const TextPieces& pieces) {
       text.push_back(u'\n');
     } else {
       text += piece.shown;
+    }
+  }
+  return text;
+}
+
+std::u16string KeptCharacter(std::string_view bytes, const TextFileForm& form) {
+  const std::u16string none(1, kUnknownSymbol);
+  char32_t cp = 0;
+  switch (form.encoding) {
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be: {
+      if (bytes.size() != 2) return none;
+      const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+      cp = form.encoding == TextEncoding::Utf16Le ? b0 | (b1 << 8) : (b0 << 8) | b1;
+      break;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+      if (!IsValidUtf8(bytes) || DecodeUtf8Char(bytes, 0, cp) != bytes.size()) return none;
+      break;
+    case TextEncoding::Legacy: {
+      Iconv decoder("UTF-8", LegacyName(CodePageOf(form)));
+      std::string ch;
+      if (!decoder.ok() || !decoder.Whole(bytes, ch) || ch.empty() ||
+          DecodeUtf8Char(ch, 0, cp) != ch.size())
+        return none;
+      break;
+    }
+  }
+  if (IsSurrogate(cp)) return none;
+  std::u16string out;
+  AppendUnits(out, cp);
+  return out;
+}
+
+std::u16string CharactersOf(const TextPieces& pieces, const TextFileForm& form) {
+  std::u16string text;
+  for (const TextPiece& piece : pieces) {
+    switch (piece.kind) {
+      case TextPiece::Kind::Text:
+        text += piece.shown;
+        break;
+      case TextPiece::Kind::Kept:
+        text += KeptCharacter(piece.bytes, form);
+        break;
+      case TextPiece::Kind::LineEnd:
+        text.push_back(u'\n');
+        break;
     }
   }
   return text;

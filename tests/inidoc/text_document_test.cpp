@@ -56,6 +56,10 @@ const FileCase kFiles[] = {
     {"Utf16Le", std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10), u"a\n中",
      TextEncoding::Utf16Le, "\r\n"},
     {"Utf16Be", std::string("\xFE\xFF\0a\0\n", 6), u"a\n", TextEncoding::Utf16Be, "\n"},
+    {"Utf16LeOfOddLength",
+     std::string("\xFF\xFE" "A\0B\0\x2D\x4E\r\0\n\0C\0D\0\x41", 17), u"AB中\nCD\xFFFD",
+     TextEncoding::Utf16Le, "\r\n"},
+    {"Utf16BeMarkAndOneByte", "\xFE\xFF\x41", u"\xFFFD", TextEncoding::Utf16Be, "\r\n"},
     {"BrokenGbk", "\xD6\xD0\xFF\xCE", u"中\xFFFD\xFFFD", TextEncoding::Legacy, "\r\n"},
     {"Utf8BomWithStrayBytes", "\xEF\xBB\xBF" "a;\xD6\xD0\r\n\xE9\xEE\xBE\x80\xED\xB2\x80\r\n",
      u"a;\xFFFD\xFFFD\n\xFFFD\xEF80\xFFFD\xFFFD\xFFFD\n", TextEncoding::Utf8Bom, "\r\n"},
@@ -131,6 +135,8 @@ TEST(TextCodec, StandInsAndLineEndsCarryTheirBytes) {
        {K(u'\x2550', "\xF9\xF9"), T(u"\x2550"), K(u'\xFFFD', "\xFF")}},
       {"a GBK lead byte before a line end", 936, "a\x81\r\n",
        {T(u"a"), K(u'\xFFFD', "\x81"), L("\r\n")}},
+      {"the odd last byte of a UTF-16 file", 936, std::string("\xFF\xFE" "a\0\r\0\xD8", 7),
+       {T(u"a"), K(u'\x240D', std::string("\r\0", 2)), K(u'\xFFFD', "\xD8")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,6 +146,35 @@ TEST(TextCodec, StandInsAndLineEndsCarryTheirBytes) {
     Bytes out;
     ASSERT_TRUE(WriteTextFile(file.pieces, file.form, out));
     EXPECT_TRUE(ToString(out) == c.bytes);
+  }
+}
+
+// Other programs get the character each stand-in stands for in its file's encoding; only bytes
+// that are no character give U+FFFD.
+TEST(TextCodec, StandInsGiveTheCharactersTheyStandFor) {
+  tvltest::ScopedCodePage codePage(936);
+  const struct {
+    const char* name;
+    int codePage;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"UTF-8 with its mark", 936, "\xEF\xBB\xBF" "a\r\xE2\x80\xA9\xEF\xB7\x90\xEF\xB7\x91\xC0\r\n\xEF\xBF\xBD",
+       u"a\r\x2029\xFDD0\xFDD1\xFFFD\n\xFFFD"},
+      {"UTF-16 BE, an odd last byte", 936,
+       std::string("\xFE\xFF\0\r\x20\x29\xFD\xD0\xD8\x00\xD8\x3D\xDE\x00\0\n\x41", 17),
+       u"\r\x2029\xFDD0\xFFFD\xD83D\xDE00\n\xFFFD"},
+      {"GBK", 936, "\xD6\xD0\r\x81\xFF", u"中\r\xFFFD\xFFFD"},
+      {"Big5", 950, "\xF9\xF9\r\n\xFF", u"\x2550\n\xFFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLegacyCodePage(c.codePage);
+    const TextFile file = ReadTextFile(ToBytes(c.bytes));
+    EXPECT_EQ(CharactersOf(file.pieces, file.form), c.text);
+    // The file's code page, not the setting's.
+    SetLegacyCodePage(c.codePage == 936 ? 950 : 936);
+    EXPECT_EQ(CharactersOf(file.pieces, file.form), c.text);
   }
 }
 
