@@ -93,6 +93,10 @@ class PieceBuilder {
       AppendUnits(Text().shown, cp);
     }
   }
+  // Units the edit control holds as they are.
+  void Units(std::u16string_view units) {
+    if (!units.empty()) Text().shown += units;
+  }
   // ASCII as it is (neither CR nor LF).
   void Ascii(char c) { Text().shown.push_back(static_cast<char16_t>(static_cast<unsigned char>(c))); }
   // A character the control shows as `symbol` that stands for `bytes`.
@@ -459,6 +463,85 @@ std::u16string CharactersOf(const TextPieces& pieces, const TextFileForm& form) 
     }
   }
   return text;
+}
+
+std::string EncodingTag(const TextFileForm& form) {
+  switch (form.encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+      return "utf-8";
+    case TextEncoding::Utf16Le:
+      return "utf-16le";
+    case TextEncoding::Utf16Be:
+      return "utf-16be";
+    case TextEncoding::Legacy:
+      break;
+  }
+  return "cp" + std::to_string(CodePageOf(form));
+}
+
+bool FormOfEncodingTag(std::string_view tag, TextFileForm& form) {
+  form = TextFileForm{};
+  if (tag == "utf-8") {
+    form.encoding = TextEncoding::Utf8;
+  } else if (tag == "utf-16le") {
+    form.encoding = TextEncoding::Utf16Le;
+  } else if (tag == "utf-16be") {
+    form.encoding = TextEncoding::Utf16Be;
+  } else {
+    const std::string_view digits = tag.substr(std::min<std::size_t>(2, tag.size()));
+    if (tag.substr(0, 2) != "cp" || digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    form.encoding = TextEncoding::Legacy;
+    form.codePage = std::stoi(std::string(digits));
+    if (form.codePage == 0) return false;
+  }
+  return true;
+}
+
+TextPieces RecodePieces(const TextPieces& pieces, const TextFileForm& from,
+                        const TextFileForm& to) {
+  // A character written alone in the form `to`, without its mark.
+  TextFileForm bare = to;
+  if (bare.encoding == TextEncoding::Utf8Bom) bare.encoding = TextEncoding::Utf8;
+  const std::size_t markSize = Mark(bare.encoding).size();
+  const auto encode = [&](std::u16string_view ch, std::string& bytes) {
+    TextFileWriter writer(bare);
+    writer.Text(ch);
+    Bytes out;
+    if (!writer.Finish(out)) return false;
+    bytes.assign(out.begin() + static_cast<std::ptrdiff_t>(markSize), out.end());
+    return true;
+  };
+  PieceBuilder out(0);
+  for (const TextPiece& piece : pieces) {
+    switch (piece.kind) {
+      case TextPiece::Kind::Text:
+        out.Units(piece.shown);
+        break;
+      case TextPiece::Kind::LineEnd:
+        out.LineEnd({}, false);
+        break;
+      case TextPiece::Kind::Kept: {
+        const std::u16string ch = KeptCharacter(piece.bytes, from);
+        const char32_t cp = ch.size() == 1 ? ch[0] : 0;
+        const bool standIn = cp == U'\r' || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1;
+        std::string bytes;
+        if (!standIn) {
+          out.Units(ch);
+        } else if (encode(ch, bytes)) {
+          out.Char(cp, bytes);
+        } else if (cp == 0x2029) {
+          out.LineEnd({}, false);
+        } else {
+          out.Units(std::u16string(1, kUnknownSymbol));
+        }
+        break;
+      }
+    }
+  }
+  return out.Take();
 }
 
 int CodePageOf(const TextFileForm& form) {

@@ -110,6 +110,19 @@ std::u16string KeptCharacter(std::string_view bytes, const TextFileForm& form);
 // for, "\n" for each line end.
 std::u16string CharactersOf(const TextPieces& pieces, const TextFileForm& form);
 
+// The name of a file's encoding (and code page) that pieces on the clipboard carry: "utf-8",
+// "utf-16le", "utf-16be", "cp936". Pieces keep their bytes only into a file of the same name.
+std::string EncodingTag(const TextFileForm& form);
+// The form a name of EncodingTag stands for; false for any other text.
+bool FormOfEncodingTag(std::string_view tag, TextFileForm& form);
+// Pieces of a text in the form `from` as new pieces of a text in the form `to`: characters stay
+// as they are, each stand-in becomes the character it stands for, and a line end a new one. A
+// character the edit control cannot hold as it is (a lone CR, U+2029, U+FDD0, U+FDD1) stays a
+// stand-in, with its bytes in `to`; where `to` cannot hold it, U+2029 is a new line end and a
+// noncharacter U+FFFD.
+TextPieces RecodePieces(const TextPieces& pieces, const TextFileForm& from,
+                        const TextFileForm& to);
+
 // The encoding's name for messages: "UTF-8", "UTF-16", "代码页 936".
 std::string EncodingName(const TextFileForm& form);
 // The code page of a legacy file: the one it was read with, else the setting's.

@@ -67,14 +67,15 @@ QByteArray WritePieces(quint64 number, const std::string& tag, const TextPieces&
   return data;
 }
 
-// The pieces of clipboard data tagged `tag`; false for other data.
-bool ReadPieces(const QByteArray& data, const std::string& tag, TextPieces& pieces) {
+// The pieces of clipboard data, with the tag of the encoding their bytes are in.
+bool ReadPieces(const QByteArray& data, std::string& tag, TextPieces& pieces) {
   QDataStream in(data);
   quint64 number = 0;
   QByteArray dataTag;
   quint32 count = 0;
   in >> number >> dataTag >> count;
-  if (in.status() != QDataStream::Ok || dataTag.toStdString() != tag) return false;
+  if (in.status() != QDataStream::Ok) return false;
+  tag = dataTag.toStdString();
   pieces.clear();
   for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k) {
     quint8 kind = 0;
@@ -295,19 +296,7 @@ TextPieces CTVLResTextView::Pieces(int start, int end) const {
 
 std::string CTVLResTextView::ClipboardTag() const {
   const CTVLResTextDoc* doc = GetTextDocument();
-  const TextFileForm form = doc ? doc->GetForm() : TextFileForm{};
-  switch (form.encoding) {
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom:
-      return "utf-8";
-    case TextEncoding::Utf16Le:
-      return "utf-16le";
-    case TextEncoding::Utf16Be:
-      return "utf-16be";
-    case TextEncoding::Legacy:
-      break;
-  }
-  return "cp" + std::to_string(CodePageOf(form));
+  return EncodingTag(doc ? doc->GetForm() : TextFileForm{});
 }
 
 QMimeData* CTVLResTextView::createMimeDataFromSelection() const {
@@ -327,9 +316,19 @@ QMimeData* CTVLResTextView::createMimeDataFromSelection() const {
 }
 
 bool CTVLResTextView::ReadData(const QMimeData* source, TextPieces& pieces) const {
+  std::string tag;
+  TextFileForm from;
   if (source && source->hasFormat(kPiecesMimeType) &&
-      ReadPieces(source->data(kPiecesMimeType), ClipboardTag(), pieces))
-    return true;
+      ReadPieces(source->data(kPiecesMimeType), tag, pieces)) {
+    if (tag == ClipboardTag()) return true;
+    // From a file in another encoding (or code page): the characters, a stand-in the control
+    // cannot hold as it is with its bytes in this file's.
+    const CTVLResTextDoc* doc = GetTextDocument();
+    if (doc && FormOfEncodingTag(tag, from)) {
+      pieces = RecodePieces(pieces, from, doc->GetForm());
+      return true;
+    }
+  }
   if (!source || !source->hasText()) return false;
   // Characters from elsewhere are new; the line breaks among them become new line ends.
   pieces = {{TextPiece::Kind::Text, std::u16string(Units(source->text())), {}}};

@@ -54,9 +54,10 @@ class CTVLResTextView : public QPlainTextEdit, public View {
   // A typed character, line break or input-method text is new, whatever stands next to it.
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  // Copy, cut and drag give other programs the characters shown, and a text view of a file in the
-  // same encoding the pieces with the bytes they carry; a paste or drop inserts those pieces, or
-  // else the characters as new ones.
+  // Copy, cut and drag give other programs the characters (each stand-in as the character it
+  // stands for), and text views the pieces with the bytes they carry; a paste or drop into a file
+  // in the same encoding inserts those pieces, into another the characters they are, and from
+  // elsewhere the characters as new ones.
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
   // A drop inserts as a paste does; a move within the text is one edit, and onto itself none.

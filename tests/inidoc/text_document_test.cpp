@@ -178,6 +178,49 @@ TEST(TextCodec, StandInsGiveTheCharactersTheyStandFor) {
   }
 }
 
+// Pieces carry bytes only into a file of the same encoding and code page; into another they are
+// the characters they stand for, in that file's encoding.
+TEST(TextCodec, PiecesRecodedForAnotherEncoding) {
+  tvltest::ScopedCodePage codePage(936);
+  for (const TextFileForm& form :
+       {TextFileForm{TextEncoding::Utf8Bom, "\r\n", 0}, TextFileForm{TextEncoding::Utf16Be, "\n", 0},
+        TextFileForm{TextEncoding::Legacy, "\r\n", 950}}) {
+    TextFileForm back;
+    ASSERT_TRUE(FormOfEncodingTag(EncodingTag(form), back));
+    EXPECT_EQ(EncodingTag(back), EncodingTag(form));
+  }
+  EXPECT_EQ(EncodingTag({TextEncoding::Legacy, "\r\n", 950}), "cp950");
+  TextFileForm none;
+  for (const char* tag : {"", "cp", "cp0", "cpx", "utf-16", "cp9999999", "CP936"})
+    EXPECT_FALSE(FormOfEncodingTag(tag, none)) << tag;
+
+  const TextFile le = ReadTextFile(
+      ToBytes(std::string("\xFF\xFE" "a\0\r\0\x29\x20\xD0\xFD\x00\xDC\r\0\n\0" "b\0\x41", 19)));
+  const TextFileForm gbk{TextEncoding::Legacy, "\r\n", 936};
+  const struct {
+    const char* name;
+    TextFileForm to;
+    TextPieces pieces;
+  } cases[] = {
+      {"UTF-8", {TextEncoding::Utf8, "\n", 0},
+       {T(u"a"), K(u'\x240D', "\r"), K(u'\xB6', "\xE2\x80\xA9"), K(u'\xFFFD', "\xEF\xB7\x90"),
+        T(u"\xFFFD"), L(), T(u"b\xFFFD")}},
+      {"UTF-16 BE", {TextEncoding::Utf16Be, "\n", 0},
+       {T(u"a"), K(u'\x240D', std::string("\0\r", 2)), K(u'\xB6', "\x20\x29"),
+        K(u'\xFFFD', "\xFD\xD0"), T(u"\xFFFD"), L(), T(u"b\xFFFD")}},
+      {"code page 936", gbk, {T(u"a"), K(u'\x240D', "\r"), L(), T(u"\xFFFD\xFFFD"), L(), T(u"b\xFFFD")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RecodePieces(le.pieces, le.form, c.to), c.pieces);
+  }
+  // Between code pages: what code page 950 reads as U+2550 is that character in 936.
+  SetLegacyCodePage(950);
+  const TextFile big5 = ReadTextFile(ToBytes("\xF9\xF9\xFF\r"));
+  EXPECT_EQ(RecodePieces(big5.pieces, big5.form, gbk),
+            (TextPieces{T(u"\x2550\xFFFD"), K(u'\x240D', "\r")}));
+}
+
 // Every byte sequence of a code page comes back as it was, with and without a character typed in
 // front.
 TEST(TextCodec, EveryByteOfEachCodePageComesBackThroughAnEdit) {

@@ -705,6 +705,53 @@ TEST_F(ViewsTest, PlainTextOfACopyGivesWhatStandInsStandFor) {
   }
 }
 
+// Pasted into a text view of a file in another encoding, a stand-in is the character it stands
+// for: a lone CR stays a lone CR, U+2029 and U+FDD0 stay themselves, in that file's encoding;
+// only what is no character (a lone surrogate) is U+FFFD.
+TEST_F(ViewsTest, StandInsPastedIntoAnotherEncodingAreTheirCharacters) {
+  tvltest::ScopedCodePage codePage(936);
+  auto* v = Open<CTVLResTextView>(
+      "le.txt", std::string("\xFF\xFE" "a\0\r\0\x29\x20\xD0\xFD\x00\xDC" "b\0", 14));
+  ASSERT_NE(v, nullptr);
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string saved;
+  } cases[] = {
+      {"UTF-16 BE", std::string("\xFE\xFF\0z", 4),
+       std::string("\xFE\xFF\0z\0a\0\r\x20\x29\xFD\xD0\xFF\xFD\0b", 16)},
+      {"UTF-8", "\xEF\xBB\xBFz", "\xEF\xBB\xBFza\r\xE2\x80\xA9\xEF\xB7\x90\xEF\xBF\xBD" "b"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "p" + std::to_string(n++) + ".txt";
+    auto* other = Open<CTVLResTextView>(name, c.bytes);
+    ASSERT_NE(other, nullptr);
+    tvltest::ClickForFocus(other->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == c.saved)
+        << testing::PrintToString(tvltest::ReadText(dir.File(name)));
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+  // Code page 936 holds a CR but neither U+2029, which becomes a line end, nor U+FDD0.
+  auto* gbk = Open<CTVLResTextView>("g.txt", "z");
+  ASSERT_NE(gbk, nullptr);
+  tvltest::ClickForFocus(gbk->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(gbk->Pieces(), (TextPieces{{TextPiece::Kind::Text, u"za", {}},
+                                       {TextPiece::Kind::Kept, u"\x240D", "\r"},
+                                       {TextPiece::Kind::LineEnd, {}, {}},
+                                       {TextPiece::Kind::Text, u"\xFFFD\xFFFD" "b", {}}}));
+}
+
 // Each legacy text file keeps the code page it was read with: a stand-in copied from a file read
 // as 936 and pasted into one read as 950 (and back) is the character it stands for, never its
 // bytes of the other code page.
