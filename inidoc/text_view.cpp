@@ -38,9 +38,8 @@ std::u16string_view Units(QStringView s) {
 constexpr int kKeptBytes = QTextFormat::UserProperty + 1;
 constexpr int kLineEndBytes = QTextFormat::UserProperty + 2;
 
-// The clipboard format that carries pieces, with their bytes, from one text view to another of a
-// file in the same encoding: the number of the selection given out, the encoding's tag, then the
-// pieces.
+// The clipboard format that carries pieces, with their bytes, from one text view to another: the
+// number of the selection given out, the tag of the encoding the bytes are in, then the pieces.
 const QString kPiecesMimeType = QStringLiteral("application/x-tvlreseditor-text-pieces");
 
 // The selection last given out as data, to the clipboard or to a drag: a drop of that data that
@@ -468,14 +467,14 @@ void CTVLResTextView::dropEvent(QDropEvent* event) {
   // goes in at the drop and out of its place together, and nothing is left for the drag's source
   // to remove. A move onto itself changes nothing.
   TextRange moved;
-  const bool from = MovedHere(*event, moved);
-  if (from && at >= moved.start && at <= moved.end) {
+  const bool moving = MovedHere(*event, moved);
+  if (moving && at >= moved.start && at <= moved.end) {
     event->ignore();
     over();
     return;
   }
   QTextCursor gone(document());
-  if (from) {
+  if (moving) {
     gone.setPosition(moved.start);
     gone.setPosition(moved.end, QTextCursor::KeepAnchor);
   }
@@ -483,12 +482,12 @@ void CTVLResTextView::dropEvent(QDropEvent* event) {
   c.setPosition(at);
   c.beginEditBlock();
   buffer_->Insert(c, pieces);
-  if (from) gone.removeSelectedText();
+  if (moving) gone.removeSelectedText();
   c.endEditBlock();
   over();
   setTextCursor(c);
   ensureCursorVisible();
-  if (from) event->setDropAction(Qt::CopyAction);
+  if (moving) event->setDropAction(Qt::CopyAction);
   event->accept();
 }
 
