@@ -334,6 +334,12 @@ bool CTVLResTextView::ReadData(const QMimeData* source, TextPieces& pieces) cons
   return true;
 }
 
+bool CTVLResTextView::canInsertFromMimeData(const QMimeData* source) const {
+  // Pieces go in whatever their plain text is (a lone U+FEFF there reads as no text at all).
+  return source &&
+         (source->hasFormat(kPiecesMimeType) || QPlainTextEdit::canInsertFromMimeData(source));
+}
+
 void CTVLResTextView::insertFromMimeData(const QMimeData* source) {
   TextPieces pieces;
   if (!buffer_ || !ReadData(source, pieces)) return;

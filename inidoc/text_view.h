@@ -59,6 +59,7 @@ class CTVLResTextView : public QPlainTextEdit, public View {
   // in the same encoding inserts those pieces, into another the characters they are, and from
   // elsewhere the characters as new ones.
   QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   // A drop inserts as a paste does; a move within the text is one edit, and onto itself none.
   void dragMoveEvent(QDragMoveEvent* event) override;

@@ -705,6 +705,29 @@ TEST_F(ViewsTest, PlainTextOfACopyGivesWhatStandInsStandFor) {
   }
 }
 
+// A copied U+FEFF alone goes in again, though as plain text from another program's clipboard it
+// reads as no text at all.
+TEST_F(ViewsTest, ACopiedByteOrderMarkCharacterPastesAndDrops) {
+  auto* v = Open<CTVLResTextView>("f.txt", "\xEF\xBB\xBF" "a\xEF\xBB\xBF" "b");
+  ASSERT_NE(v, nullptr);
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  // The clipboard as the window system gives it back: bytes of each format.
+  auto* bytes = new QMimeData;
+  for (const QString& format : QApplication::clipboard()->mimeData()->formats())
+    bytes->setData(format, QApplication::clipboard()->mimeData()->data(format));
+  QApplication::clipboard()->setMimeData(bytes);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(tvltest::DropClipboardAt(v, 0), Qt::CopyAction);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_TRUE(tvltest::ReadText(dir.File("f.txt")) ==
+              "\xEF\xBB\xBF\xEF\xBB\xBF" "a\xEF\xBB\xBF" "b\xEF\xBB\xBF");
+}
+
 // Pasted into a text view of a file in another encoding, a stand-in is the character it stands
 // for: a lone CR stays a lone CR, U+2029 and U+FDD0 stay themselves, in that file's encoding;
 // only what is no character (a lone surrogate) is U+FFFD.
