@@ -254,6 +254,11 @@ std::pair<std::string, Items> MakeFile(const Scenario& s, int lines, std::mt1993
     bytes += end;
     cells.push_back({{}, end, true});
   }
+  // A file in a code page that begins with FF FE would read as UTF-16.
+  if (s.mark.empty() && bytes.rfind("\xFF\xFE", 0) == 0) {
+    bytes.insert(0, "a");
+    cells.insert(cells.begin(), {u"a", "a"});
+  }
   // A UTF-16 file of odd length: its last byte stands in alone.
   if (s.utf16 && pick(4) == 0) {
     const std::string odd(1, static_cast<char>(pick(256)));
@@ -474,8 +479,8 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
             if (!clipboardSet) break;
             randomRange(from, to, false);
             // Where the mouse can point: zero-width characters share their place with the next.
-            from = Reachable(v, from);
             Select(v, from, from);
+            from = Reachable(v, from);
             tvltest::DropClipboardAt(v, from);
             m.Edit(m.Replaced(m.Now(), from, from, clipboard), before, Steps(v));
             check("drop");
@@ -536,9 +541,10 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
             if (a == b) break;
             const int cellsNow = static_cast<int>(m.Now().size());
             // Now and then onto itself.
+            // Selecting may scroll the window: the place is aimed at after it.
+            Select(source, a, b);
             const int at = Reachable(target, pick(4) == 0 ? a + pick(b - a + 1)
                                                           : m.PosOf(static_cast<std::size_t>(pick(cellsNow + 1))));
-            Select(source, a, b);
             const Items moved = m.Range(a, b);
             const Qt::DropAction action = tvltest::MoveSelectionTo(source, target, at);
             if (at >= a && at <= b) {
