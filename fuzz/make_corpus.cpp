@@ -186,6 +186,8 @@ void MakeText() {
   Put("text", "gbk.ini", "[\xD6\xD0]\r\nkey=\xCE\xC4\r\n\x80\xFF stray\n");
   Put("text", "ascii_mixed.txt", "one\r\ntwo\nthree\rfour");
   Put("text", "lone_cr_before_crlf.txt", "a\r\r\nb\r\n");
+  Put("text", "utf16le_odd_length.txt",
+      std::string("\xFF\xFE" "a\0\r\0\x29\x20\xD0\xFD\x00\xDC\r\0\n\0\x41", 17));
 }
 
 void MakeTextImport() {

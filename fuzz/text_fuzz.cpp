@@ -34,6 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Bytes written;
   FUZZ_CHECK(WriteTextFile(file.pieces, file.form, written) && written == file.bytes);
 
+  // A copy gives other programs each stand-in as the character it stands for: in UTF-8 and
+  // UTF-16 that character is its very bytes again; U+FFFD only for what is no character.
+  if (file.form.encoding != TextEncoding::Legacy) {
+    TextFileForm bare = file.form;
+    if (bare.encoding == TextEncoding::Utf8Bom) bare.encoding = TextEncoding::Utf8;
+    const std::size_t markSize = bare.encoding == TextEncoding::Utf8 ? 0 : 2;
+    for (const TextPiece& piece : file.pieces) {
+      if (piece.kind != TextPiece::Kind::Kept) continue;
+      const std::u16string ch = KeptCharacter(piece.bytes, file.form);
+      FUZZ_CHECK(!ch.empty() && ch.size() <= 2);
+      if (ch == u"\xFFFD") continue;
+      Bytes again;
+      FUZZ_CHECK(WriteTextFile({{TextPiece::Kind::Text, ch, {}}}, bare, again));
+      FUZZ_CHECK(std::string(again.begin() + static_cast<std::ptrdiff_t>(markSize), again.end()) ==
+                 piece.bytes);
+    }
+  }
+
   // A character typed in front changes the bytes after the mark and nothing else.
   const bool utf16 =
       file.form.encoding == TextEncoding::Utf16Le || file.form.encoding == TextEncoding::Utf16Be;

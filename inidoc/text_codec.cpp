@@ -65,6 +65,15 @@ std::string LegacyName(int codePage) { return "CP" + std::to_string(codePage); }
 
 bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
+void AppendUnits(std::u16string& out, char32_t cp) {
+  if (cp >= 0x10000) {
+    out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
 // Builds the pieces of a text as its decoder walks through the file's bytes.
 class PieceBuilder {
  public:
@@ -84,6 +93,10 @@ class PieceBuilder {
       AppendUnits(Text().shown, cp);
     }
   }
+  // Units the edit control holds as they are.
+  void Units(std::u16string_view units) {
+    if (!units.empty()) Text().shown += units;
+  }
   // ASCII as it is (neither CR nor LF).
   void Ascii(char c) { Text().shown.push_back(static_cast<char16_t>(static_cast<unsigned char>(c))); }
   // A character the control shows as `symbol` that stands for `bytes`.
@@ -102,14 +115,6 @@ class PieceBuilder {
   TextPiece& Text() {
     if (pieces_.empty() || pieces_.back().kind != TextPiece::Kind::Text) pieces_.push_back({});
     return pieces_.back();
-  }
-  static void AppendUnits(std::u16string& out, char32_t cp) {
-    if (cp >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
   }
 
   TextPieces pieces_;
@@ -215,6 +220,8 @@ void DecodeUtf16(std::string_view bytes, bool le, PieceBuilder& out) {
       i += 2;
     }
   }
+  // Half a unit is no character.
+  if (n < bytes.size()) out.Kept(kUnknownSymbol, bytes.substr(n));
 }
 
 std::string_view Mark(TextEncoding encoding) {
@@ -243,7 +250,7 @@ TextFile ReadTextFile(Bytes bytes) {
   if (raw.substr(0, 3) == kUtf8Bom) {
     file.form.encoding = TextEncoding::Utf8Bom;
     DecodeUtf8Lenient(raw.substr(3), out);
-  } else if (bytes.size() % 2 == 0 && bytes.size() >= 2 &&
+  } else if (bytes.size() >= 2 &&
              ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
     const bool le = bytes[0] == 0xFF;
     file.form.encoding = le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
@@ -408,6 +415,133 @@ std::u16string ShownText(const TextPieces& pieces) {
     }
   }
   return text;
+}
+
+std::u16string KeptCharacter(std::string_view bytes, const TextFileForm& form) {
+  const std::u16string none(1, kUnknownSymbol);
+  char32_t cp = 0;
+  switch (form.encoding) {
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be: {
+      if (bytes.size() != 2) return none;
+      const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+      cp = form.encoding == TextEncoding::Utf16Le ? b0 | (b1 << 8) : (b0 << 8) | b1;
+      break;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+      if (!IsValidUtf8(bytes) || DecodeUtf8Char(bytes, 0, cp) != bytes.size()) return none;
+      break;
+    case TextEncoding::Legacy: {
+      Iconv decoder("UTF-8", LegacyName(CodePageOf(form)));
+      std::string ch;
+      if (!decoder.ok() || !decoder.Whole(bytes, ch) || ch.empty() ||
+          DecodeUtf8Char(ch, 0, cp) != ch.size())
+        return none;
+      break;
+    }
+  }
+  if (IsSurrogate(cp)) return none;
+  std::u16string out;
+  AppendUnits(out, cp);
+  return out;
+}
+
+std::u16string CharactersOf(const TextPieces& pieces, const TextFileForm& form) {
+  std::u16string text;
+  for (const TextPiece& piece : pieces) {
+    switch (piece.kind) {
+      case TextPiece::Kind::Text:
+        text += piece.shown;
+        break;
+      case TextPiece::Kind::Kept:
+        text += KeptCharacter(piece.bytes, form);
+        break;
+      case TextPiece::Kind::LineEnd:
+        text.push_back(u'\n');
+        break;
+    }
+  }
+  return text;
+}
+
+std::string EncodingTag(const TextFileForm& form) {
+  switch (form.encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+      return "utf-8";
+    case TextEncoding::Utf16Le:
+      return "utf-16le";
+    case TextEncoding::Utf16Be:
+      return "utf-16be";
+    case TextEncoding::Legacy:
+      break;
+  }
+  return "cp" + std::to_string(CodePageOf(form));
+}
+
+bool FormOfEncodingTag(std::string_view tag, TextFileForm& form) {
+  form = TextFileForm{};
+  if (tag == "utf-8") {
+    form.encoding = TextEncoding::Utf8;
+  } else if (tag == "utf-16le") {
+    form.encoding = TextEncoding::Utf16Le;
+  } else if (tag == "utf-16be") {
+    form.encoding = TextEncoding::Utf16Be;
+  } else {
+    const std::string_view digits = tag.substr(std::min<std::size_t>(2, tag.size()));
+    if (tag.substr(0, 2) != "cp" || digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    form.encoding = TextEncoding::Legacy;
+    form.codePage = std::stoi(std::string(digits));
+    if (form.codePage == 0) return false;
+  }
+  return true;
+}
+
+TextPieces RecodePieces(const TextPieces& pieces, const TextFileForm& from,
+                        const TextFileForm& to) {
+  // A character written alone in the form `to`, without its mark.
+  TextFileForm bare = to;
+  if (bare.encoding == TextEncoding::Utf8Bom) bare.encoding = TextEncoding::Utf8;
+  const std::size_t markSize = Mark(bare.encoding).size();
+  const auto encode = [&](std::u16string_view ch, std::string& bytes) {
+    TextFileWriter writer(bare);
+    writer.Text(ch);
+    Bytes out;
+    if (!writer.Finish(out)) return false;
+    bytes.assign(out.begin() + static_cast<std::ptrdiff_t>(markSize), out.end());
+    return true;
+  };
+  PieceBuilder out(0);
+  for (const TextPiece& piece : pieces) {
+    switch (piece.kind) {
+      case TextPiece::Kind::Text:
+        out.Units(piece.shown);
+        break;
+      case TextPiece::Kind::LineEnd:
+        out.LineEnd({}, false);
+        break;
+      case TextPiece::Kind::Kept: {
+        const std::u16string ch = KeptCharacter(piece.bytes, from);
+        const char32_t cp = ch.size() == 1 ? ch[0] : 0;
+        const bool standIn = cp == U'\r' || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1;
+        std::string bytes;
+        if (!standIn) {
+          out.Units(ch);
+        } else if (encode(ch, bytes)) {
+          out.Char(cp, bytes);
+        } else if (cp == 0x2029) {
+          out.LineEnd({}, false);
+        } else {
+          out.Units(std::u16string(1, kUnknownSymbol));
+        }
+        break;
+      }
+    }
+  }
+  return out.Take();
 }
 
 int CodePageOf(const TextFileForm& form) {

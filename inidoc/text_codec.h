@@ -56,7 +56,8 @@ struct TextFile {
   TextPieces pieces;
 };
 
-// Decodes a file's bytes. A byte-order mark (UTF-8, UTF-16 LE or BE) names the encoding; else
+// Decodes a file's bytes. A byte-order mark (UTF-8, UTF-16 LE or BE) names the encoding, whatever
+// the file's length (the odd last byte of a UTF-16 file stands in alone); else
 // the bytes are UTF-8 when they are valid UTF-8 and not plain ASCII; else they are in the legacy
 // code page. A LF, or a CR LF, ends a line; a lone CR is a character of the text. The more
 // frequent of the two line ends is the one a new line gets ("\r\n" when even).
@@ -101,6 +102,26 @@ bool WriteTextFile(const TextPieces& pieces, const TextFileForm& form, Bytes& ou
 
 // The text as the edit control shows it: each piece's characters, "\n" for each line end.
 std::u16string ShownText(const TextPieces& pieces);
+// The character that a stand-in's bytes are in the file's encoding (a lone CR, U+2029, U+FDD0,
+// code page 950's F9F9 as U+2550), or U+FFFD when they are no character (a stray byte, a lone
+// surrogate).
+std::u16string KeptCharacter(std::string_view bytes, const TextFileForm& form);
+// The text as other programs get it: the characters, each stand-in as the character it stands
+// for, "\n" for each line end.
+std::u16string CharactersOf(const TextPieces& pieces, const TextFileForm& form);
+
+// The name of a file's encoding (and code page) that pieces on the clipboard carry: "utf-8",
+// "utf-16le", "utf-16be", "cp936". Pieces keep their bytes only into a file of the same name.
+std::string EncodingTag(const TextFileForm& form);
+// The form a name of EncodingTag stands for; false for any other text.
+bool FormOfEncodingTag(std::string_view tag, TextFileForm& form);
+// Pieces of a text in the form `from` as new pieces of a text in the form `to`: characters stay
+// as they are, each stand-in becomes the character it stands for, and a line end a new one. A
+// character the edit control cannot hold as it is (a lone CR, U+2029, U+FDD0, U+FDD1) stays a
+// stand-in, with its bytes in `to`; where `to` cannot hold it, U+2029 is a new line end and a
+// noncharacter U+FFFD.
+TextPieces RecodePieces(const TextPieces& pieces, const TextFileForm& from,
+                        const TextFileForm& to);
 
 // The encoding's name for messages: "UTF-8", "UTF-16", "代码页 936".
 std::string EncodingName(const TextFileForm& form);

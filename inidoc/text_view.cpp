@@ -2,10 +2,13 @@
 
 #include <QContextMenuEvent>
 #include <QDataStream>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,14 +38,27 @@ std::u16string_view Units(QStringView s) {
 constexpr int kKeptBytes = QTextFormat::UserProperty + 1;
 constexpr int kLineEndBytes = QTextFormat::UserProperty + 2;
 
-// The clipboard format that carries pieces, with their bytes, from one text view to another of a
-// file in the same encoding: the encoding's tag, then the pieces.
+// The clipboard format that carries pieces, with their bytes, from one text view to another: the
+// number of the selection given out, the tag of the encoding the bytes are in, then the pieces.
 const QString kPiecesMimeType = QStringLiteral("application/x-tvlreseditor-text-pieces");
 
-QByteArray WritePieces(const std::string& tag, const TextPieces& pieces) {
+// The selection last given out as data, to the clipboard or to a drag: a drop of that data that
+// moves it within its own text is known by the number, random so that no other program's data
+// has it.
+struct GivenSelection {
+  quint64 number = 0;
+  QPointer<const CTVLResTextView> view;
+  TextRange range;
+};
+GivenSelection& LastGiven() {
+  static GivenSelection given;
+  return given;
+}
+
+QByteArray WritePieces(quint64 number, const std::string& tag, const TextPieces& pieces) {
   QByteArray data;
   QDataStream out(&data, QIODevice::WriteOnly);
-  out << QByteArray::fromStdString(tag) << static_cast<quint32>(pieces.size());
+  out << number << QByteArray::fromStdString(tag) << static_cast<quint32>(pieces.size());
   for (const TextPiece& piece : pieces) {
     out << static_cast<quint8>(piece.kind) << ToQString(piece.shown)
         << QByteArray::fromStdString(piece.bytes);
@@ -50,13 +66,15 @@ QByteArray WritePieces(const std::string& tag, const TextPieces& pieces) {
   return data;
 }
 
-// The pieces of clipboard data tagged `tag`; false for other data.
-bool ReadPieces(const QByteArray& data, const std::string& tag, TextPieces& pieces) {
+// The pieces of clipboard data, with the tag of the encoding their bytes are in.
+bool ReadPieces(const QByteArray& data, std::string& tag, TextPieces& pieces) {
   QDataStream in(data);
+  quint64 number = 0;
   QByteArray dataTag;
   quint32 count = 0;
-  in >> dataTag >> count;
-  if (in.status() != QDataStream::Ok || dataTag.toStdString() != tag) return false;
+  in >> number >> dataTag >> count;
+  if (in.status() != QDataStream::Ok) return false;
+  tag = dataTag.toStdString();
   pieces.clear();
   for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k) {
     quint8 kind = 0;
@@ -277,78 +295,102 @@ TextPieces CTVLResTextView::Pieces(int start, int end) const {
 
 std::string CTVLResTextView::ClipboardTag() const {
   const CTVLResTextDoc* doc = GetTextDocument();
-  const TextFileForm form = doc ? doc->GetForm() : TextFileForm{};
-  switch (form.encoding) {
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom:
-      return "utf-8";
-    case TextEncoding::Utf16Le:
-      return "utf-16le";
-    case TextEncoding::Utf16Be:
-      return "utf-16be";
-    case TextEncoding::Legacy:
-      break;
-  }
-  return "cp" + std::to_string(CodePageOf(form));
+  return EncodingTag(doc ? doc->GetForm() : TextFileForm{});
 }
 
 QMimeData* CTVLResTextView::createMimeDataFromSelection() const {
   const QTextCursor c = textCursor();
   const TextPieces pieces = Pieces(c.selectionStart(), c.selectionEnd());
   auto* data = new QMimeData;
-  // Other programs get the characters as they are; only the line ends become line breaks.
-  data->setText(ToQString(ShownText(pieces)));
-  data->setData(kPiecesMimeType, WritePieces(ClipboardTag(), pieces));
+  // Other programs get the characters: each stand-in as the character it stands for, each line
+  // end as a line break.
+  const CTVLResTextDoc* doc = GetTextDocument();
+  data->setText(ToQString(CharactersOf(pieces, doc ? doc->GetForm() : TextFileForm{})));
+  GivenSelection& given = LastGiven();
+  given = {QRandomGenerator::global()->generate64() | 1,
+           this,
+           {c.selectionStart(), c.selectionEnd()}};
+  data->setData(kPiecesMimeType, WritePieces(given.number, ClipboardTag(), pieces));
   return data;
 }
 
-void CTVLResTextView::insertFromMimeData(const QMimeData* source) {
-  if (!source || !buffer_) return;
-  TextPieces pieces;
-  if (!source->hasFormat(kPiecesMimeType) ||
-      !ReadPieces(source->data(kPiecesMimeType), ClipboardTag(), pieces)) {
-    if (!source->hasText()) return;
-    // Characters from elsewhere are new; the line breaks among them become new line ends.
-    pieces = {{TextPiece::Kind::Text, std::u16string(Units(source->text())), {}}};
+bool CTVLResTextView::ReadData(const QMimeData* source, TextPieces& pieces) const {
+  std::string tag;
+  TextFileForm from;
+  if (source && source->hasFormat(kPiecesMimeType) &&
+      ReadPieces(source->data(kPiecesMimeType), tag, pieces)) {
+    if (tag == ClipboardTag()) return true;
+    // From a file in another encoding (or code page): the characters, a stand-in the control
+    // cannot hold as it is with its bytes in this file's.
+    const CTVLResTextDoc* doc = GetTextDocument();
+    if (doc && FormOfEncodingTag(tag, from)) {
+      pieces = RecodePieces(pieces, from, doc->GetForm());
+      return true;
+    }
   }
+  if (!source || !source->hasText()) return false;
+  // Characters from elsewhere are new; the line breaks among them become new line ends.
+  pieces = {{TextPiece::Kind::Text, std::u16string(Units(source->text())), {}}};
+  return true;
+}
+
+bool CTVLResTextView::canInsertFromMimeData(const QMimeData* source) const {
+  // Pieces go in whatever their plain text is (a lone U+FEFF there reads as no text at all).
+  return source &&
+         (source->hasFormat(kPiecesMimeType) || QPlainTextEdit::canInsertFromMimeData(source));
+}
+
+void CTVLResTextView::insertFromMimeData(const QMimeData* source) {
+  TextPieces pieces;
+  if (!buffer_ || !ReadData(source, pieces)) return;
+  InsertAtCursor(pieces, true);
+}
+
+void CTVLResTextView::InsertAtCursor(const TextPieces& pieces, bool oneStep) {
   QTextCursor c = textCursor();
-  c.beginEditBlock();
+  if (oneStep) c.beginEditBlock();
   buffer_->Insert(c, pieces);
-  c.endEditBlock();
+  if (oneStep) c.endEditBlock();
   setTextCursor(c);
   ensureCursorVisible();
 }
 
 void CTVLResTextView::InsertTyped(const QString& text) {
-  QTextCursor c = textCursor();
-  if (text == QStringLiteral("\n")) {
-    c.insertBlock(c.blockFormat(), QTextCharFormat());
-  } else {
-    c.insertText(text, QTextCharFormat());
-  }
-  setTextCursor(c);
-  ensureCursorVisible();
+  // Keys typed one after another may join into one step of undo, as the control's own do.
+  InsertAtCursor({{TextPiece::Kind::Text, std::u16string(Units(text)), {}}}, false);
 }
 
+namespace {
+
+// Whether the edit control types the text of a key: a character it can show, a format or
+// private-use character, a tab; a key with Ctrl (or Ctrl+Shift) is a command, unless it types a
+// format character, as some keyboards do.
+bool TypesText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const QChar c = text.at(0);
+  if (c.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+    return false;
+  return c.isPrint() || c.category() == QChar::Other_PrivateUse || c == u'\t' ||
+         (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+}  // namespace
+
 void CTVLResTextView::keyPressEvent(QKeyEvent* event) {
-  if (!isReadOnly()) {
-    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+  if (!isReadOnly() && buffer_) {
+    // Every key that types goes in as new characters, whatever stands next to the caret; Shift+
+    // Enter, a line break inside the line for the control, is Enter: the file's usual line end.
+    if (event->matches(QKeySequence::InsertParagraphSeparator) ||
+        event->matches(QKeySequence::InsertLineSeparator)) {
       InsertTyped(QStringLiteral("\n"));
       event->accept();
       return;
     }
-    if (event->matches(QKeySequence::InsertLineSeparator)) {
-      InsertTyped(QString(QChar::LineSeparator));
-      event->accept();
-      return;
-    }
-    const QString text = event->text();
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    // Ctrl with Alt is AltGr on some keyboards, which types characters.
-    const bool command = ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) ||
-                         (mods & Qt::MetaModifier);
-    if (!command && !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')) {
-      InsertTyped(text);
+    if (TypesText(*event)) {
+      InsertTyped(event->text());
       event->accept();
       return;
     }
@@ -357,25 +399,101 @@ void CTVLResTextView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTVLResTextView::inputMethodEvent(QInputMethodEvent* event) {
-  if (isReadOnly() || (event->commitString().isEmpty() && event->replacementLength() == 0)) {
+  if (isReadOnly() || !buffer_ ||
+      (event->commitString().isEmpty() && event->replacementLength() == 0)) {
     QPlainTextEdit::inputMethodEvent(event);
     return;
   }
-  // The committed text goes in as new characters; the rest of the event (the text being
-  // composed) is the control's.
+  // The committed text goes in as new characters, over the selection or over the text the input
+  // method replaces; the rest of the event (the text being composed) is the control's.
   QTextCursor c = textCursor();
   c.beginEditBlock();
-  if (event->replacementLength() > 0) {
-    const int from = std::max(0, c.position() + event->replacementStart());
-    c.setPosition(from);
-    c.setPosition(std::min(from + event->replacementLength(), document()->characterCount() - 1),
-                  QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  QTextCursor at = c;
+  if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+    const int last = document()->characterCount() - 1;
+    const int from = std::clamp(c.position() + event->replacementStart(), 0, last);
+    at.setPosition(from);
+    at.setPosition(std::min(from + event->replacementLength(), last), QTextCursor::KeepAnchor);
   }
-  c.insertText(event->commitString(), QTextCharFormat());
+  buffer_->Insert(at, {{TextPiece::Kind::Text, std::u16string(Units(event->commitString())), {}}});
   c.endEditBlock();
   setTextCursor(c);
+  ensureCursorVisible();
   QInputMethodEvent rest(event->preeditString(), event->attributes());
   QPlainTextEdit::inputMethodEvent(&rest);
+  event->accept();
+}
+
+bool CTVLResTextView::MovedHere(const QDropEvent& event, TextRange& moved) const {
+  if (event.dropAction() != Qt::MoveAction) return false;
+  const QMimeData* data = event.mimeData();
+  quint64 number = 0;
+  if (data && data->hasFormat(kPiecesMimeType)) {
+    QDataStream in(data->data(kPiecesMimeType));
+    in >> number;
+  }
+  const GivenSelection& given = LastGiven();
+  if (number == 0 || number != given.number || !given.view ||
+      given.view->document() != document() || given.view->Selection() != given.range)
+    return false;
+  moved = given.range;
+  return true;
+}
+
+int CTVLResTextView::DropPosition(const QDropEvent& event) const {
+  return cursorForPosition(event.position().toPoint()).position();
+}
+
+void CTVLResTextView::dragMoveEvent(QDragMoveEvent* event) {
+  QPlainTextEdit::dragMoveEvent(event);
+  // Text moved onto itself is refused, as the drop would be.
+  TextRange moved;
+  if (event->isAccepted() && MovedHere(*event, moved)) {
+    const int at = DropPosition(*event);
+    if (at >= moved.start && at <= moved.end) event->ignore();
+  }
+}
+
+void CTVLResTextView::dropEvent(QDropEvent* event) {
+  // The drag is over here whatever happens to the drop: the control stops scrolling and drops
+  // the caret it showed.
+  const auto over = [this] {
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+  };
+  TextPieces pieces;
+  if (isReadOnly() || !buffer_ || !ReadData(event->mimeData(), pieces)) {
+    event->ignore();
+    over();
+    return;
+  }
+  const int at = DropPosition(*event);
+  // A move within the text (in this window or another of the same text) is one edit: the text
+  // goes in at the drop and out of its place together, and nothing is left for the drag's source
+  // to remove. A move onto itself changes nothing.
+  TextRange moved;
+  const bool moving = MovedHere(*event, moved);
+  if (moving && at >= moved.start && at <= moved.end) {
+    event->ignore();
+    over();
+    return;
+  }
+  QTextCursor gone(document());
+  if (moving) {
+    gone.setPosition(moved.start);
+    gone.setPosition(moved.end, QTextCursor::KeepAnchor);
+  }
+  QTextCursor c(document());
+  c.setPosition(at);
+  c.beginEditBlock();
+  buffer_->Insert(c, pieces);
+  if (moving) gone.removeSelectedText();
+  c.endEditBlock();
+  over();
+  setTextCursor(c);
+  ensureCursorVisible();
+  if (moving) event->setDropAction(Qt::CopyAction);
   event->accept();
 }
 

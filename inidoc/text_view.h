@@ -54,16 +54,31 @@ class CTVLResTextView : public QPlainTextEdit, public View {
   // A typed character, line break or input-method text is new, whatever stands next to it.
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  // Copy, cut and drag give other programs the characters shown, and a text view of a file in the
-  // same encoding the pieces with the bytes they carry; a paste or drop inserts those pieces, or
-  // else the characters as new ones.
+  // Copy, cut and drag give other programs the characters (each stand-in as the character it
+  // stands for), and text views the pieces with the bytes they carry; a paste or drop into a file
+  // in the same encoding inserts those pieces, into another the characters they are, and from
+  // elsewhere the characters as new ones.
   QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  // A drop inserts as a paste does; a move within the text is one edit, and onto itself none.
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void RegisterCommands();
+  // Puts pieces in at the cursor, over its selection: the one way text gets into the control.
+  // `oneStep`: one step of undo, never joined to the one before.
+  void InsertAtCursor(const TextPieces& pieces, bool oneStep);
   // Inserts new characters at the cursor, over its selection.
   void InsertTyped(const QString& text);
+  // The pieces that data brings here: with their bytes from a text view of a file in this
+  // encoding, else the characters as new ones.
+  bool ReadData(const QMimeData* source, TextPieces& pieces) const;
+  // Whether a drop moves a selection within this text (from this window or another of it), and
+  // which.
+  bool MovedHere(const QDropEvent& event, TextRange& moved) const;
+  int DropPosition(const QDropEvent& event) const;
   // What the private clipboard format is tagged with: pieces carry bytes of this encoding.
   std::string ClipboardTag() const;
 

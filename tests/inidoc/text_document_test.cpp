@@ -56,6 +56,10 @@ const FileCase kFiles[] = {
     {"Utf16Le", std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10), u"a\n中",
      TextEncoding::Utf16Le, "\r\n"},
     {"Utf16Be", std::string("\xFE\xFF\0a\0\n", 6), u"a\n", TextEncoding::Utf16Be, "\n"},
+    {"Utf16LeOfOddLength",
+     std::string("\xFF\xFE" "A\0B\0\x2D\x4E\r\0\n\0C\0D\0\x41", 17), u"AB中\nCD\xFFFD",
+     TextEncoding::Utf16Le, "\r\n"},
+    {"Utf16BeMarkAndOneByte", "\xFE\xFF\x41", u"\xFFFD", TextEncoding::Utf16Be, "\r\n"},
     {"BrokenGbk", "\xD6\xD0\xFF\xCE", u"中\xFFFD\xFFFD", TextEncoding::Legacy, "\r\n"},
     {"Utf8BomWithStrayBytes", "\xEF\xBB\xBF" "a;\xD6\xD0\r\n\xE9\xEE\xBE\x80\xED\xB2\x80\r\n",
      u"a;\xFFFD\xFFFD\n\xFFFD\xEF80\xFFFD\xFFFD\xFFFD\n", TextEncoding::Utf8Bom, "\r\n"},
@@ -131,6 +135,8 @@ TEST(TextCodec, StandInsAndLineEndsCarryTheirBytes) {
        {K(u'\x2550', "\xF9\xF9"), T(u"\x2550"), K(u'\xFFFD', "\xFF")}},
       {"a GBK lead byte before a line end", 936, "a\x81\r\n",
        {T(u"a"), K(u'\xFFFD', "\x81"), L("\r\n")}},
+      {"the odd last byte of a UTF-16 file", 936, std::string("\xFF\xFE" "a\0\r\0\xD8", 7),
+       {T(u"a"), K(u'\x240D', std::string("\r\0", 2)), K(u'\xFFFD', "\xD8")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,6 +147,78 @@ TEST(TextCodec, StandInsAndLineEndsCarryTheirBytes) {
     ASSERT_TRUE(WriteTextFile(file.pieces, file.form, out));
     EXPECT_TRUE(ToString(out) == c.bytes);
   }
+}
+
+// Other programs get the character each stand-in stands for in its file's encoding; only bytes
+// that are no character give U+FFFD.
+TEST(TextCodec, StandInsGiveTheCharactersTheyStandFor) {
+  tvltest::ScopedCodePage codePage(936);
+  const struct {
+    const char* name;
+    int codePage;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"UTF-8 with its mark", 936, "\xEF\xBB\xBF" "a\r\xE2\x80\xA9\xEF\xB7\x90\xEF\xB7\x91\xC0\r\n\xEF\xBF\xBD",
+       u"a\r\x2029\xFDD0\xFDD1\xFFFD\n\xFFFD"},
+      {"UTF-16 BE, an odd last byte", 936,
+       std::string("\xFE\xFF\0\r\x20\x29\xFD\xD0\xD8\x00\xD8\x3D\xDE\x00\0\n\x41", 17),
+       u"\r\x2029\xFDD0\xFFFD\xD83D\xDE00\n\xFFFD"},
+      {"GBK", 936, "\xD6\xD0\r\x81\xFF", u"中\r\xFFFD\xFFFD"},
+      {"Big5", 950, "\xF9\xF9\r\n\xFF", u"\x2550\n\xFFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLegacyCodePage(c.codePage);
+    const TextFile file = ReadTextFile(ToBytes(c.bytes));
+    EXPECT_EQ(CharactersOf(file.pieces, file.form), c.text);
+    // The file's code page, not the setting's.
+    SetLegacyCodePage(c.codePage == 936 ? 950 : 936);
+    EXPECT_EQ(CharactersOf(file.pieces, file.form), c.text);
+  }
+}
+
+// Pieces carry bytes only into a file of the same encoding and code page; into another they are
+// the characters they stand for, in that file's encoding.
+TEST(TextCodec, PiecesRecodedForAnotherEncoding) {
+  tvltest::ScopedCodePage codePage(936);
+  for (const TextFileForm& form :
+       {TextFileForm{TextEncoding::Utf8Bom, "\r\n", 0}, TextFileForm{TextEncoding::Utf16Be, "\n", 0},
+        TextFileForm{TextEncoding::Legacy, "\r\n", 950}}) {
+    TextFileForm back;
+    ASSERT_TRUE(FormOfEncodingTag(EncodingTag(form), back));
+    EXPECT_EQ(EncodingTag(back), EncodingTag(form));
+  }
+  EXPECT_EQ(EncodingTag({TextEncoding::Legacy, "\r\n", 950}), "cp950");
+  TextFileForm none;
+  for (const char* tag : {"", "cp", "cp0", "cpx", "utf-16", "cp9999999", "CP936"})
+    EXPECT_FALSE(FormOfEncodingTag(tag, none)) << tag;
+
+  const TextFile le = ReadTextFile(
+      ToBytes(std::string("\xFF\xFE" "a\0\r\0\x29\x20\xD0\xFD\x00\xDC\r\0\n\0" "b\0\x41", 19)));
+  const TextFileForm gbk{TextEncoding::Legacy, "\r\n", 936};
+  const struct {
+    const char* name;
+    TextFileForm to;
+    TextPieces pieces;
+  } cases[] = {
+      {"UTF-8", {TextEncoding::Utf8, "\n", 0},
+       {T(u"a"), K(u'\x240D', "\r"), K(u'\xB6', "\xE2\x80\xA9"), K(u'\xFFFD', "\xEF\xB7\x90"),
+        T(u"\xFFFD"), L(), T(u"b\xFFFD")}},
+      {"UTF-16 BE", {TextEncoding::Utf16Be, "\n", 0},
+       {T(u"a"), K(u'\x240D', std::string("\0\r", 2)), K(u'\xB6', "\x20\x29"),
+        K(u'\xFFFD', "\xFD\xD0"), T(u"\xFFFD"), L(), T(u"b\xFFFD")}},
+      {"code page 936", gbk, {T(u"a"), K(u'\x240D', "\r"), L(), T(u"\xFFFD\xFFFD"), L(), T(u"b\xFFFD")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RecodePieces(le.pieces, le.form, c.to), c.pieces);
+  }
+  // Between code pages: what code page 950 reads as U+2550 is that character in 936.
+  SetLegacyCodePage(950);
+  const TextFile big5 = ReadTextFile(ToBytes("\xF9\xF9\xFF\r"));
+  EXPECT_EQ(RecodePieces(big5.pieces, big5.form, gbk),
+            (TextPieces{T(u"\x2550\xFFFD"), K(u'\x240D', "\r")}));
 }
 
 // Every byte sequence of a code page comes back as it was, with and without a character typed in

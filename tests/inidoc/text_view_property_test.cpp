@@ -1,13 +1,25 @@
 // Random editing sessions in the text view against a model of what the user did: files full of
 // bytes the view cannot show as they are and of characters and lines that look alike, edited by
-// typing, deleting, the clipboard, drops, Replace and Replace All, undo and redo, and lines moved,
-// reversed, rotated and shuffled. Each save must write, for every character and line end, the
-// bytes it came with, and encode only what the user typed.
+// typing (characters outside the printable ones too, Enter and Shift+Enter), deleting, the
+// clipboard, drops, moves by drag within one window and across two windows of the text, Replace
+// and Replace All, undo and redo, and lines moved, reversed, rotated and shuffled. After each
+// step the view must hold, for every character and line end, the bytes it came with, or none when
+// it is new; each save must write those bytes, encode only what the user typed, or refuse when
+// the file's encoding cannot hold it.
+#include <optional>
 #include <random>
 
 #include "tests/inidoc/views_fixture.h"
 
 using namespace tvl;
+
+namespace tvl {
+void PrintTo(const TextPiece& piece, std::ostream* os) {
+  static const char* const kinds[] = {"Text", "Kept", "LineEnd"};
+  *os << kinds[static_cast<int>(piece.kind)] << " " << testing::PrintToString(piece.shown) << " "
+      << testing::PrintToString(piece.bytes);
+}
+}  // namespace tvl
 
 namespace {
 
@@ -22,6 +34,7 @@ struct Item {
   std::u16string shown;  // the view's units; empty for a line end
   std::string bytes;     // the bytes it came with; empty when it is new
   bool lineEnd = false;
+  bool standIn = false;  // the view keeps the bytes with the character (else it encodes it)
   bool operator==(const Item&) const = default;
   int Size() const { return lineEnd ? 1 : static_cast<int>(shown.size()); }
 };
@@ -86,6 +99,9 @@ std::vector<Scenario> Scenarios() {
   return all;
 }
 
+// Characters outside the printable ones that a keyboard or an input method types.
+const std::u16string kOutsidePrint = u"\x200B\x200E\x2060\xFEFF\xAD\xE000\xF8FF";
+
 // The model: the text as cells, the file's usual line end, and the undo history.
 class Model {
  public:
@@ -94,6 +110,21 @@ class Model {
       : s_(s), usual_(std::move(usual)), keep_(keepHistory), history_{std::move(cells)} {}
 
   const Items& Now() const { return history_[at_]; }
+  // The pieces the view must hold.
+  TextPieces Pieces() const {
+    TextPieces out;
+    for (const Item& c : Now()) {
+      if (c.lineEnd) {
+        out.push_back({TextPiece::Kind::LineEnd, {}, c.bytes});
+      } else if (c.standIn) {
+        out.push_back({TextPiece::Kind::Kept, c.shown, c.bytes});
+      } else {
+        if (out.empty() || out.back().kind != TextPiece::Kind::Text) out.push_back({});
+        out.back().shown += c.shown;
+      }
+    }
+    return out;
+  }
   std::u16string Shown() const {
     std::u16string out;
     for (const Item& c : Now()) out += c.lineEnd ? u"\n" : c.shown;
@@ -147,10 +178,11 @@ class Model {
   void Redo() { ++at_; }
   bool CanRedo() const { return at_ + 1 < history_.size(); }
 
-  // The bytes a save must write.
-  std::string Bytes() const {
+  // The bytes a save must write; none when the file's code page cannot hold a character typed.
+  std::optional<std::string> Bytes() const {
     std::string out = s_.mark;
     std::u16string run;
+    bool encodable = true;
     const auto flush = [&] {
       if (run.empty()) return;
       if (s_.utf16) {
@@ -159,7 +191,7 @@ class Model {
         out += Utf16ToUtf8(run);
       } else {
         std::string legacy;
-        EXPECT_TRUE(Utf8ToLegacy(Utf16ToUtf8(run), legacy));
+        encodable = encodable && Utf8ToLegacy(Utf16ToUtf8(run), legacy);
         out += legacy;
       }
       run.clear();
@@ -175,6 +207,7 @@ class Model {
       }
     }
     flush();
+    if (!encodable) return std::nullopt;
     return out;
   }
 
@@ -221,8 +254,42 @@ std::pair<std::string, Items> MakeFile(const Scenario& s, int lines, std::mt1993
     bytes += end;
     cells.push_back({{}, end, true});
   }
+  // A file in a code page that begins with FF FE would read as UTF-16.
+  if (s.mark.empty() && bytes.rfind("\xFF\xFE", 0) == 0) {
+    bytes.insert(0, "a");
+    cells.insert(cells.begin(), {u"a", "a"});
+  }
+  // A UTF-16 file of odd length: its last byte stands in alone.
+  if (s.utf16 && pick(4) == 0) {
+    const std::string odd(1, static_cast<char>(pick(256)));
+    bytes += odd;
+    cells.push_back({u"\xFFFD", odd});
+  }
   usual = lf > crlf ? "\n" : "\r\n";
   return {bytes, cells};
+}
+
+// Which characters of the file the view holds as stand-ins, as it showed them on opening.
+void MarkStandIns(Items& cells, const TextPieces& pieces) {
+  std::size_t p = 0, unit = 0;
+  for (Item& c : cells) {
+    if (c.lineEnd) {
+      while (p < pieces.size() && pieces[p].kind != TextPiece::Kind::LineEnd) ++p;
+      ++p;
+      unit = 0;
+      continue;
+    }
+    if (p < pieces.size() && pieces[p].kind == TextPiece::Kind::Kept) {
+      c.standIn = true;
+      ++p;
+      continue;
+    }
+    unit += c.shown.size();
+    if (p < pieces.size() && unit >= pieces[p].shown.size()) {
+      ++p;
+      unit = 0;
+    }
+  }
 }
 
 class TextSessions : public ViewsTest {
@@ -240,6 +307,14 @@ class TextSessions : public ViewsTest {
   }
   int levels_ = 0;
 };
+
+// The place a drop aimed at `pos` of the view lands on: zero-width characters (format characters,
+// the soft hyphen) share their place on the screen with the next one.
+int Reachable(CTVLResTextView* v, int pos) {
+  QTextCursor at(v->document());
+  at.setPosition(pos);
+  return v->cursorForPosition(v->cursorRect(at).center()).position();
+}
 
 // Line `l` of the model starts at this position.
 int LineStart(const Model& m, int l) {
@@ -276,22 +351,42 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
       const std::string name = "s" + std::to_string(session) + ".txt";
       auto* v = Open<CTVLResTextView>(name, bytes);
       ASSERT_NE(v, nullptr) << s.name;
+      MarkStandIns(cells, v->Pieces());
       Model m(s, cells, usual, !large);
       SCOPED_TRACE(std::string(s.name) + ", session " + std::to_string(session));
-      ASSERT_EQ(ShownText(v->Pieces()), m.Shown());
+      ASSERT_EQ(v->Pieces(), m.Pieces());
+      // A second window of the text, the two tiled: the user works in the new one and drags
+      // text between them.
+      CTVLResTextView* other = nullptr;
+      if (!large && pick(3) == 0) {
+        other = v;
+        ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_NEW));
+        if (pick(2)) main->Commands().Execute(ID_WINDOW_TILE_HORZ);
+        QApplication::processEvents();
+        v = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(v, other);
+      }
       tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
       CountLevels(v);
       std::vector<std::string> done;
       const auto check = [&](const char* what) {
         done.emplace_back(what);
         ++checks;
-        ASSERT_EQ(ShownText(v->Pieces()), m.Shown()) << done.size() << " " << what;
+        ASSERT_EQ(v->Pieces(), m.Pieces()) << done.size() << " " << what;
       };
+      std::string lastSaved = bytes;
       const auto save = [&] {
+        const std::optional<std::string> expected = m.Bytes();
+        const std::size_t boxesBefore = boxes.shown.size();
         ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE)) << "save";
         ++checks;
         const std::string saved = tvltest::ReadText(dir.File(name));
-        ASSERT_TRUE(saved == m.Bytes()) << "after: " << testing::PrintToString(done);
+        // A character the code page lacks refuses the save and leaves the file as it was.
+        ASSERT_EQ(boxes.shown.size(), boxesBefore + (expected ? 0 : 1));
+        ASSERT_TRUE(saved == expected.value_or(lastSaved))
+            << "after: " << testing::PrintToString(done);
+        lastSaved = saved;
       };
       const auto randomRange = [&](int& from, int& to, bool nonEmpty) {
         const int cellsNow = static_cast<int>(m.Now().size());
@@ -310,7 +405,7 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
         SCOPED_TRACE("op " + std::to_string(op) + " after " + testing::PrintToString(done));
         // Lines are shuffled one by one only in the smaller of the large files.
         constexpr int kLargeKinds[] = {100, 101, 103};
-        const int kind = !large ? pick(10) : largeLines > 5000 ? kLargeKinds[pick(3)] : 100 + pick(4);
+        const int kind = !large ? pick(11) : largeLines > 5000 ? kLargeKinds[pick(3)] : 100 + pick(4);
         switch (kind) {
           case 0:
           case 1: {  // typing over a selection, or at the caret
@@ -321,11 +416,16 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
             for (int k = 1 + pick(3); k > 0; --k) {
               const int stepsBefore = Steps(v);
               Item typed;
-              if (pick(4) == 0) {
-                Key(Qt::Key_Return);
+              const int how = pick(12);
+              if (how < 3) {
+                // Shift+Enter is Enter too.
+                Key(Qt::Key_Return, how == 0 ? Qt::ShiftModifier : Qt::NoModifier);
                 typed.lineEnd = true;
               } else {
-                const QString ch(QChar(s.typed[static_cast<std::size_t>(pick(static_cast<int>(s.typed.size())))]));
+                // At times a character outside the printable ones: format characters, private
+                // use, the byte-order mark, the soft hyphen.
+                const std::u16string& set = how < 5 ? kOutsidePrint : s.typed;
+                const QString ch(QChar(set[static_cast<std::size_t>(pick(static_cast<int>(set.size())))]));
                 // A character as a key event of the window system brings it.
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
                 QApplication::sendEvent(QApplication::focusWidget(), &press);
@@ -378,7 +478,9 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
           case 6: {  // a drop of what was copied
             if (!clipboardSet) break;
             randomRange(from, to, false);
+            // Where the mouse can point: zero-width characters share their place with the next.
             Select(v, from, from);
+            from = Reachable(v, from);
             tvltest::DropClipboardAt(v, from);
             m.Edit(m.Replaced(m.Now(), from, from, clipboard), before, Steps(v));
             check("drop");
@@ -431,6 +533,31 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
             }
             break;
           }
+          case 10: {  // a drag of a selection within the text, in one window or across two
+            CTVLResTextView* source = other && pick(2) ? other : v;
+            CTVLResTextView* target = other && pick(2) ? other : v;
+            int a = 0, b = 0;
+            randomRange(a, b, true);
+            if (a == b) break;
+            const int cellsNow = static_cast<int>(m.Now().size());
+            // Now and then onto itself.
+            // Selecting may scroll the window: the place is aimed at after it.
+            Select(source, a, b);
+            const int at = Reachable(target, pick(4) == 0 ? a + pick(b - a + 1)
+                                                          : m.PosOf(static_cast<std::size_t>(pick(cellsNow + 1))));
+            const Items moved = m.Range(a, b);
+            const Qt::DropAction action = tvltest::MoveSelectionTo(source, target, at);
+            if (at >= a && at <= b) {
+              ASSERT_EQ(action, Qt::IgnoreAction);
+              m.Edit(m.Now(), before, Steps(v));
+            } else {
+              const Items text = at < a ? m.Replaced(m.Replaced(m.Now(), a, b, {}), at, at, moved)
+                                        : m.Replaced(m.Replaced(m.Now(), at, at, moved), a, b, {});
+              m.Edit(text, before, Steps(v));
+            }
+            check("drag");
+            break;
+          }
           case 100:
           case 101:
           case 102:
@@ -481,8 +608,12 @@ TEST_F(TextSessions, SavedBytesAreTheModels) {
         if (op % 6 == 5 || op + 1 == ops) save();
         if (HasFatalFailure()) return;
       }
+      // A save the code page refused leaves the text modified: it goes unsaved.
+      v->GetTextDocument()->SetModifiedFlag(false);
       main->Commands().Execute(ID_FILE_CLOSE);
       QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_EQ(main->MDIGetActive(), nullptr);
     }
   }
   RecordProperty("checks", checks);

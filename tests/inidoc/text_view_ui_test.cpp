@@ -99,6 +99,192 @@ TEST_F(ViewsTest, TypedStandInCharacterIsPlainText) {
   EXPECT_EQ(tvltest::ReadText(dir.File("t.txt")), "\xC3\xA9\r\xE2\x90\x8D");
 }
 
+// Whatever a key, an input method or a dead key types is new, with a selection over stand-ins and
+// line ends or with the caret right after one; Shift+Enter and the keypad's Enter type the file's
+// usual line end.
+TEST_F(ViewsTest, EveryTypedCharacterIsNew) {
+  tvltest::ScopedCodePage codePage(936);
+  // What the user does: a key of the window system bringing text (with its modifiers), a key
+  // without text of its own, or text an input method commits.
+  struct Input {
+    enum { Text, Key, Commit } how;
+    QString text;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+  };
+  const auto typed = [](char16_t ch, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return Input{Input::Text, QString(QChar(ch)), Qt::Key_unknown, mods};
+  };
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return Input{Input::Key, {}, k, mods};
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool selectAll;  // else the caret goes to the end, right after a stand-in
+    std::vector<Input> inputs;
+    std::string saved;  // empty: the save refuses, and the file stays as it was
+  } cases[] = {
+      {"a zero-width space over GBK with a stray byte", "abc\xFF", true, {typed(0x200B)}, ""},
+      {"a private-use character over UTF-8", bom + "abc\x80", true, {typed(0xE000)},
+       bom + "\xEE\x80\x80"},
+      {"a left-to-right mark after a stray byte", bom + "abc\x80", false, {typed(0x200E)},
+       bom + "abc\x80\xE2\x80\x8E"},
+      {"U+FEFF over a stray byte and a lone CR", bom + "\x80\r", true, {typed(0xFEFF)},
+       bom + "\xEF\xBB\xBF"},
+      {"a soft hyphen after a lone CR", bom + "a\r", false, {typed(0x00AD)},
+       bom + "a\r\xC2\xAD"},
+      {"a format character typed with Ctrl+Shift", bom + "a\x80", true,
+       {typed(0x200C, Qt::ControlModifier | Qt::ShiftModifier)}, bom + "\xE2\x80\x8C"},
+      {"a character typed with AltGr", bom + "a\x80", true,
+       {typed(0x20AC, Qt::ControlModifier | Qt::AltModifier)}, bom + "\xE2\x82\xAC"},
+      {"a character beyond U+FFFF", bom + "a\x80", false,
+       {Input{Input::Text, QString::fromUtf16(u"\U0001F600")}}, bom + "a\x80\xF0\x9F\x98\x80"},
+      {"UTF-16 BE: a zero-width space over a lone surrogate",
+       std::string("\xFE\xFF\x00\x61\xDC\x00", 6), true, {typed(0x200B)},
+       std::string("\xFE\xFF\x20\x0B", 4)},
+      {"an input method's text over a stand-in", bom + "a\x80", true,
+       {Input{Input::Commit, QStringLiteral("\u00E9")}}, bom + "\xC3\xA9"},
+      {"a dead key's character after a stand-in", bom + "a\x80", false,
+       {Input{Input::Commit, QStringLiteral("\u00EA")}}, bom + "a\x80\xC3\xAA"},
+      {"Shift+Enter in GBK is the usual line end", "\xD6\xD0\xFF", false,
+       {key(Qt::Key_Return, Qt::ShiftModifier), typed(u'k')}, "\xD6\xD0\xFF\r\nk"},
+      {"Shift+Enter in UTF-8 with LF line ends", "\xC3\xA9\n", false,
+       {key(Qt::Key_Return, Qt::ShiftModifier), typed(u'k')}, "\xC3\xA9\n\nk"},
+      {"the keypad's Enter over a stand-in and a line end", bom + "a\x80\n", true,
+       {key(Qt::Key_Enter, Qt::KeypadModifier)}, bom + "\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "e" + std::to_string(n++) + ".txt";
+    auto* v = Open<CTVLResTextView>(name, c.bytes);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(tvltest::ClickForFocus(v->viewport(), QPoint(5, 5)), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), c.selectAll ? Qt::Key_A : Qt::Key_End,
+                    Qt::ControlModifier);
+    for (const Input& in : c.inputs) {
+      QWidget* focus = QApplication::focusWidget();
+      if (in.how == Input::Key) {
+        QTest::keyClick(focus, in.key, in.mods);
+      } else if (in.how == Input::Text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, in.mods, in.text);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, in.mods, in.text);
+        QApplication::sendEvent(focus, &release);
+      } else {
+        QInputMethodEvent composing(in.text, {});
+        QApplication::sendEvent(focus, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(in.text);
+        QApplication::sendEvent(focus, &commit);
+      }
+    }
+    ASSERT_TRUE(v->GetTextDocument()->IsModified());
+    const std::size_t shown = boxes.shown.size();
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    if (c.saved.empty()) {
+      ASSERT_EQ(boxes.shown.size(), shown + 1);
+      EXPECT_NE(boxes.shown.back().text.find("936"), std::string::npos) << boxes.shown.back().text;
+      EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == c.bytes);
+      v->GetTextDocument()->SetModifiedFlag(false);
+    } else {
+      EXPECT_EQ(boxes.shown.size(), shown);
+      EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == c.saved)
+          << testing::PrintToString(tvltest::ReadText(dir.File(name)));
+    }
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+}
+
+// A file with a UTF-16 mark is UTF-16 whatever its length: an odd last byte stands in alone, and
+// stays through an edit.
+TEST_F(ViewsTest, OddLengthUtf16FileIsUtf16) {
+  for (const bool le : {true, false}) {
+    SCOPED_TRACE(le);
+    const std::string bytes =
+        le ? std::string("\xFF\xFE" "A\0B\0\x2D\x4E\r\0\n\0C\0D\0\x41", 17)
+           : std::string("\xFE\xFF\0A\0B\x4E\x2D\0\r\0\n\0C\0D\x41", 17);
+    const std::string name = le ? "le.txt" : "be.txt";
+    auto* v = Open<CTVLResTextView>(name, bytes);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetTextDocument()->GetForm().encoding,
+              le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be);
+    EXPECT_EQ(ShownText(v->Pieces()), u"AB中\nCD\xFFFD");
+    tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    std::string expected = bytes;
+    expected.insert(8, le ? std::string("x\0", 2) : std::string("\0x", 2));
+    EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == expected);
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+}
+
+// A move onto itself changes nothing, in one window or in another of the same text, however the
+// windows lie (the other one covered by a maximised window); a move elsewhere in the text is one
+// edit, undone by one Ctrl+Z.
+TEST_F(ViewsTest, MovingTextWithinItsOwnTextIsOneEditOrNone) {
+  tvltest::ScopedCodePage codePage(936);
+  const std::string original = "ab\x81\r\n\xD6\xD0\xCE\xC4\xFF\n" "cd\n";
+  // The first line with its line end: "ab", the stand-in of 81, the line end.
+  const TextRange line1{0, 4};
+  for (const bool twoWindows : {false, true}) {
+    SCOPED_TRACE(twoWindows ? "two windows" : "one window");
+    auto* v = Open<CTVLResTextView>("m.txt", original);
+    ASSERT_NE(v, nullptr);
+    CTVLResTextView* target = v;
+    if (twoWindows) {
+      // The new window is maximised over the first one.
+      ASSERT_TRUE(main->Commands().Execute(ID_WINDOW_NEW));
+      QApplication::processEvents();
+      v = dynamic_cast<CTVLResTextView*>(main->MDIGetActive()->GetActiveView());
+      ASSERT_NE(v, nullptr);
+      ASSERT_NE(v, target);
+    }
+    tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(v->Selection(), line1);
+    // Between "a" and "b", at either end of the selection: refused.
+    for (const int at : {1, 0, 4}) {
+      EXPECT_EQ(tvltest::MoveSelectionTo(v, target, at), Qt::IgnoreAction) << at;
+      EXPECT_FALSE(v->GetTextDocument()->IsModified()) << at;
+      EXPECT_FALSE(v->document()->isUndoAvailable()) << at;
+    }
+    // To the end of the text: the line goes there, in one edit.
+    tvltest::MoveSelectionTo(v, target, v->document()->characterCount() - 1);
+    EXPECT_EQ(ShownText(v->Pieces()), u"中文\xFFFD\ncd\nab\xFFFD\n");
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    EXPECT_TRUE(tvltest::ReadText(dir.File("m.txt")) ==
+                "\xD6\xD0\xCE\xC4\xFF\n" "cd\n" "ab\x81\r\n");
+    tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(v->document()->isUndoAvailable());
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    EXPECT_TRUE(tvltest::ReadText(dir.File("m.txt")) == original);
+    // A copy (no move) of the text onto itself is a copy.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    v->copy();
+    EXPECT_EQ(tvltest::DropClipboardAt(target, 1), Qt::CopyAction);
+    EXPECT_EQ(ShownText(v->Pieces()).substr(0, 3), u"aab");
+    v->GetTextDocument()->SetModifiedFlag(false);
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+    while (main->MDIGetActive()) {
+      main->MDIGetActive()->SubWindow()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QApplication::processEvents();
+    }
+  }
+}
+
 // How a file holds ASCII: a byte each, or UTF-16 units little- or big-endian.
 enum class AsciiIn { Bytes, Le, Be };
 
@@ -485,6 +671,163 @@ TEST_F(ViewsTest, PlainTextOfACopyIsTheCharactersThemselves) {
   ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
   EXPECT_EQ(tvltest::ReadText(dir.File("w.txt")),
             std::string("\xFF\xFEz\0a\0\xA0\0b\0\x28\x20" "c\0\r\0\n\0\x2D\x4E", 20));
+}
+
+// Other programs get each stand-in that stands for a character as that character: a lone CR,
+// U+2029, the noncharacters, code page 950's F9F9; only what is no character is U+FFFD.
+TEST_F(ViewsTest, PlainTextOfACopyGivesWhatStandInsStandFor) {
+  tvltest::ScopedCodePage codePage(936);
+  const struct {
+    const char* name;
+    int codePage;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"UTF-16 LE", 936,
+       std::string("\xFF\xFE" "a\0\r\0\x29\x20\xD0\xFD\xD1\xFD\x00\xDC" "b\0", 16),
+       u"a\r\x2029\xFDD0\xFDD1\xFFFD" "b"},
+      {"UTF-8 with its mark", 936, "\xEF\xBB\xBF\xEF\xB7\x90\r\xE2\x80\xA9\xFF\r\nz",
+       u"\xFDD0\r\x2029\xFFFD\nz"},
+      {"GBK", 936, "\xD6\xD0\r\x81\n", u"中\r\xFFFD\n"},
+      {"Big5", 950, "\xF9\xF9\xA2\xA4\r", u"\x2550\x2550\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLegacyCodePage(c.codePage);
+    auto* v = Open<CTVLResTextView>("c.txt", c.bytes);
+    ASSERT_NE(v, nullptr);
+    tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(std::u16string(QApplication::clipboard()->text().toStdU16String()), c.text);
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+}
+
+// A copied U+FEFF alone goes in again, though as plain text from another program's clipboard it
+// reads as no text at all.
+TEST_F(ViewsTest, ACopiedByteOrderMarkCharacterPastesAndDrops) {
+  auto* v = Open<CTVLResTextView>("f.txt", "\xEF\xBB\xBF" "a\xEF\xBB\xBF" "b");
+  ASSERT_NE(v, nullptr);
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  // The clipboard as the window system gives it back: bytes of each format.
+  auto* bytes = new QMimeData;
+  for (const QString& format : QApplication::clipboard()->mimeData()->formats())
+    bytes->setData(format, QApplication::clipboard()->mimeData()->data(format));
+  QApplication::clipboard()->setMimeData(bytes);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(tvltest::DropClipboardAt(v, 0), Qt::CopyAction);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_TRUE(tvltest::ReadText(dir.File("f.txt")) ==
+              "\xEF\xBB\xBF\xEF\xBB\xBF" "a\xEF\xBB\xBF" "b\xEF\xBB\xBF");
+}
+
+// Pasted into a text view of a file in another encoding, a stand-in is the character it stands
+// for: a lone CR stays a lone CR, U+2029 and U+FDD0 stay themselves, in that file's encoding;
+// only what is no character (a lone surrogate) is U+FFFD.
+TEST_F(ViewsTest, StandInsPastedIntoAnotherEncodingAreTheirCharacters) {
+  tvltest::ScopedCodePage codePage(936);
+  auto* v = Open<CTVLResTextView>(
+      "le.txt", std::string("\xFF\xFE" "a\0\r\0\x29\x20\xD0\xFD\x00\xDC" "b\0", 14));
+  ASSERT_NE(v, nullptr);
+  tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string saved;
+  } cases[] = {
+      {"UTF-16 BE", std::string("\xFE\xFF\0z", 4),
+       std::string("\xFE\xFF\0z\0a\0\r\x20\x29\xFD\xD0\xFF\xFD\0b", 16)},
+      {"UTF-8", "\xEF\xBB\xBFz", "\xEF\xBB\xBFza\r\xE2\x80\xA9\xEF\xB7\x90\xEF\xBF\xBD" "b"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "p" + std::to_string(n++) + ".txt";
+    auto* other = Open<CTVLResTextView>(name, c.bytes);
+    ASSERT_NE(other, nullptr);
+    tvltest::ClickForFocus(other->viewport(), QPoint(5, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+    EXPECT_TRUE(tvltest::ReadText(dir.File(name)) == c.saved)
+        << testing::PrintToString(tvltest::ReadText(dir.File(name)));
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QApplication::processEvents();
+  }
+  // Code page 936 holds a CR but neither U+2029, which becomes a line end, nor U+FDD0.
+  auto* gbk = Open<CTVLResTextView>("g.txt", "z");
+  ASSERT_NE(gbk, nullptr);
+  tvltest::ClickForFocus(gbk->viewport(), QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(gbk->Pieces(), (TextPieces{{TextPiece::Kind::Text, u"za", {}},
+                                       {TextPiece::Kind::Kept, u"\x240D", "\r"},
+                                       {TextPiece::Kind::LineEnd, {}, {}},
+                                       {TextPiece::Kind::Text, u"\xFFFD\xFFFD" "b", {}}}));
+}
+
+// Each legacy text file keeps the code page it was read with: a stand-in copied from a file read
+// as 936 and pasted into one read as 950 (and back) is the character it stands for, never its
+// bytes of the other code page.
+TEST_F(ViewsTest, CopiesBetweenFilesOfTwoCodePagesAreCharacters) {
+  tvltest::ScopedCodePage codePage(936);
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  };
+  const auto copyAll = [&](CTVLResTextView* v) {
+    tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+  };
+  const auto pasteAtEnd = [&](CTVLResTextView* v) {
+    tvltest::ClickForFocus(v->viewport(), QPoint(5, 5));
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+  };
+  // 中, a stray byte.
+  auto* gbk = Open<CTVLResTextView>("gbk.txt", "\xD6\xD0\xFF");
+  ASSERT_NE(gbk, nullptr);
+  SetLegacyCodePage(950);
+  // a, F9F9 (standing in as U+2550, which is A2A4 in Big5), 中.
+  auto* big5 = Open<CTVLResTextView>("big5.txt", "a\xF9\xF9\xA4\xA4");
+  ASSERT_NE(big5, nullptr);
+  ASSERT_EQ(CodePageOf(gbk->GetTextDocument()->GetForm()), 936);
+  ASSERT_EQ(CodePageOf(big5->GetTextDocument()->GetForm()), 950);
+
+  // From 950 into 936: U+2550 is A8 54 in code page 936.
+  copyAll(big5);
+  pasteAtEnd(gbk);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_TRUE(tvltest::ReadText(dir.File("gbk.txt")) == "\xD6\xD0\xFF" "a\xA8\x54\xD6\xD0")
+      << testing::PrintToString(tvltest::ReadText(dir.File("gbk.txt")));
+
+  // From 936 into 950: the stray byte is no character, a U+FFFD that Big5 cannot hold.
+  tvltest::ClickForFocus(gbk->viewport(), QPoint(5, 5));
+  key(Qt::Key_Home, Qt::ControlModifier);
+  key(Qt::Key_Right, Qt::ShiftModifier);
+  key(Qt::Key_Right, Qt::ShiftModifier);
+  key(Qt::Key_C, Qt::ControlModifier);
+  pasteAtEnd(big5);
+  EXPECT_EQ(big5->Pieces(1), (TextPieces{{TextPiece::Kind::Kept, u"\x2550", "\xF9\xF9"},
+                                         {TextPiece::Kind::Text, u"中中\xFFFD", {}}}));
+  const std::size_t shown = boxes.shown.size();
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  ASSERT_EQ(boxes.shown.size(), shown + 1);
+  EXPECT_NE(boxes.shown.back().text.find("950"), std::string::npos);
+  EXPECT_TRUE(tvltest::ReadText(dir.File("big5.txt")) == "a\xF9\xF9\xA4\xA4");
+  // Without the stray byte the characters save in Big5.
+  key(Qt::Key_Backspace);
+  ASSERT_TRUE(main->Commands().Execute(ID_FILE_SAVE));
+  EXPECT_TRUE(tvltest::ReadText(dir.File("big5.txt")) == "a\xF9\xF9\xA4\xA4\xA4\xA4");
 }
 
 TEST_F(ViewsTest, TextCommandsAndTheirStates) {

@@ -71,21 +71,47 @@ inline const std::string kLanguage =
     "End\r\n";
 
 // Drops the clipboard's data at position `pos` of a text view, as the window system delivers a
-// drop of text dragged there.
-inline void DropClipboardAt(QPlainTextEdit* v, int pos) {
+// drop of text dragged there (a copy, or a move when `move`). Returns the action the view took.
+inline Qt::DropAction DropClipboardAt(QPlainTextEdit* v, int pos, bool move = false) {
   QMimeData dropped;
   const QMimeData* clip = QApplication::clipboard()->mimeData();
-  ASSERT_NE(clip, nullptr);
+  if (!clip) {
+    ADD_FAILURE() << "nothing on the clipboard";
+    return Qt::IgnoreAction;
+  }
   for (const QString& format : clip->formats()) dropped.setData(format, clip->data(format));
   QTextCursor at(v->document());
   at.setPosition(pos);
   const QPoint point = v->cursorRect(at).center();
-  QDragEnterEvent enter(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  // A drag from a text view offers a copy and a move; Shift asks for the move.
+  const Qt::DropActions actions = move ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction;
+  const Qt::KeyboardModifiers mods = move ? Qt::ShiftModifier : Qt::NoModifier;
+  QDragEnterEvent enter(point, actions, &dropped, Qt::LeftButton, mods);
   QApplication::sendEvent(v->viewport(), &enter);
-  QDragMoveEvent move(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-  QApplication::sendEvent(v->viewport(), &move);
-  QDropEvent drop(QPointF(point), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QDragMoveEvent dragMove(point, actions, &dropped, Qt::LeftButton, mods);
+  QApplication::sendEvent(v->viewport(), &dragMove);
+  QDropEvent drop(QPointF(point), actions, &dropped, Qt::LeftButton, mods);
   QApplication::sendEvent(v->viewport(), &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Drags the selection of `from` to position `pos` of `to` and drops it there as a move, as a
+// text view's drag does: the data of the selection, the drop, then, when the drop reports a
+// move into another window, the source removes its selection. Returns the action taken.
+// The clipboard is as it was before: a drag does not touch it.
+inline Qt::DropAction MoveSelectionTo(QPlainTextEdit* from, QPlainTextEdit* to, int pos) {
+  auto* before = new QMimeData;
+  if (const QMimeData* clip = QApplication::clipboard()->mimeData())
+    for (const QString& format : clip->formats()) before->setData(format, clip->data(format));
+  from->copy();
+  const Qt::DropAction action = DropClipboardAt(to, pos, true);
+  QApplication::clipboard()->setMimeData(before);
+  if (action == Qt::MoveAction && to != from) {
+    QTextCursor c = from->textCursor();
+    c.removeSelectedText();
+    from->setTextCursor(c);
+  }
+  return action;
 }
 
 class ViewsTest : public tvltest::AppFixture {
