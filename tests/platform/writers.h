@@ -61,8 +61,9 @@ inline std::string NotWritable() { return LoadResString(IDS_SYSERR_NOT_WRITABLE)
 
 inline std::vector<Writer> Writers() {
   auto docBox = [](unsigned id) {
+    // The save's reason ends by saying that nothing changed.
     return [id](const std::string& path, const std::string& reason) {
-      return Format(LoadResString(id), path, reason);
+      return Format(LoadResString(id), path, reason + "\n" + LoadResString(IDS_SAVE_UNCHANGED));
     };
   };
   auto noBox = [](const std::string&, const std::string&) { return std::string(); };
