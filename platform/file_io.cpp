@@ -259,8 +259,13 @@ bool AtomicFile::LockTarget(std::string* error) {
 void AtomicFile::ClearLeftovers() {
   struct stat target {};
   const bool locked = lockFd_ >= 0 && ::fstat(lockFd_, &target) == 0;
+  // An entry extracted as a new file skips the look at the folder: thousands of them go into
+  // one folder.
+  if (!locked && !syncNew_) return;
+  SaveFiles found = AllSaveFilesBeside(dirFd_, name_);
+  staleCopies_ = std::move(found.copies);
   for (const SaveFileKind kind : {SaveFileKind::New, SaveFileKind::Old}) {
-    for (const std::string& name : SaveFilesBeside(dirFd_, name_, kind)) {
+    for (const std::string& name : kind == SaveFileKind::New ? found.news : found.olds) {
       const int fd =
           ::openat(dirFd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) continue;
@@ -508,7 +513,7 @@ bool AtomicFile::WriteCopy(std::string* error) {
   }
   copyFd_ = lockedFd;
   // The copies of earlier saves that were cut short are older than this one.
-  ClearKeptCopies(dirFd_, name_, copy_.name);
+  ClearKeptCopies(dirFd_, staleCopies_, copy_.name);
   return true;
 }
 
@@ -700,7 +705,8 @@ void AtomicFile::Finish(bool committed) {
   copy_ = {};
   Close(copyFd_);
   // Every copy that an earlier save cut short left is no longer the whole version.
-  if (committed && dirFd_ >= 0) ClearKeptCopies(dirFd_, name_);
+  if (committed && dirFd_ >= 0) ClearKeptCopies(dirFd_, staleCopies_, {});
+  staleCopies_.clear();
   Close(lockFd_);
   newContent_.clear();
   oldContent_.clear();

@@ -174,6 +174,7 @@ class AtomicFile {
   bool keepCopy_ = false;
   Made backup_;           // replaced: the old file under a second name
   bool keepBackup_ = false;
+  std::vector<std::string> staleCopies_;  // kept copies of the file when the save began
 };
 
 // Commits several saves as one: every step that can fail runs for all of them before the first

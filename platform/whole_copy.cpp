@@ -104,8 +104,8 @@ bool IsSaveFileName(const std::string& entry, const std::string& name, SaveFileK
   return true;
 }
 
-std::vector<std::string> SaveFilesBeside(int dirFd, const std::string& name, SaveFileKind kind) {
-  std::vector<std::string> out;
+SaveFiles AllSaveFilesBeside(int dirFd, const std::string& name) {
+  SaveFiles out;
   const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return out;
   DIR* dir = ::fdopendir(fd);
@@ -113,10 +113,29 @@ std::vector<std::string> SaveFilesBeside(int dirFd, const std::string& name, Sav
     ::close(fd);
     return out;
   }
-  while (const dirent* e = ::readdir(dir))
-    if (IsSaveFileName(e->d_name, name, kind)) out.push_back(e->d_name);
+  const std::string head = "." + Stem(name) + ".";
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (!entry.starts_with(head)) continue;
+    if (IsSaveFileName(entry, name, SaveFileKind::New)) out.news.push_back(entry);
+    if (IsSaveFileName(entry, name, SaveFileKind::Copy)) out.copies.push_back(entry);
+    if (IsSaveFileName(entry, name, SaveFileKind::Old)) out.olds.push_back(entry);
+  }
   ::closedir(dir);
   return out;
+}
+
+std::vector<std::string> SaveFilesBeside(int dirFd, const std::string& name, SaveFileKind kind) {
+  SaveFiles all = AllSaveFilesBeside(dirFd, name);
+  switch (kind) {
+    case SaveFileKind::New:
+      return std::move(all.news);
+    case SaveFileKind::Copy:
+      return std::move(all.copies);
+    case SaveFileKind::Old:
+      return std::move(all.olds);
+  }
+  return {};
 }
 
 bool FindWholeCopy(const std::string& path, Bytes& copy, std::string& copyPath) {
@@ -171,8 +190,8 @@ void RemoveOtherCopies(const std::string& path, const std::string& keep) {
     if (RawPathIn(t.dirFd, name) != keep) ClearCopy(t.dirFd, name, false);
 }
 
-void ClearKeptCopies(int dirFd, const std::string& name, const std::string& keep) {
-  for (const std::string& copy : SaveFilesBeside(dirFd, name, SaveFileKind::Copy))
+void ClearKeptCopies(int dirFd, const std::vector<std::string>& copies, const std::string& keep) {
+  for (const std::string& copy : copies)
     if (copy != keep) ClearCopy(dirFd, copy, true);
 }
 

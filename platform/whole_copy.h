@@ -19,6 +19,11 @@ std::string SaveFileName(const std::string& name, SaveFileKind kind);
 bool IsSaveFileName(const std::string& entry, const std::string& name, SaveFileKind kind);
 // The names of that kind beside `name` in the folder `dirFd`.
 std::vector<std::string> SaveFilesBeside(int dirFd, const std::string& name, SaveFileKind kind);
+// All of them, by kind, from one look at the folder.
+struct SaveFiles {
+  std::vector<std::string> news, copies, olds;
+};
+SaveFiles AllSaveFilesBeside(int dirFd, const std::string& name);
 
 // The newest whole copy that an in-place save of `path` left beside it because it was cut
 // short, when one is worth offering to the running user: he may write the file; the copy is a
@@ -28,9 +33,9 @@ bool FindWholeCopy(const std::string& path, Bytes& copy, std::string& copyPath);
 // Removes the kept copies of `path` other than `keep` (a path as FindWholeCopy gave it) where
 // the user may: once he has chosen, the older ones are of no use.
 void RemoveOtherCopies(const std::string& path, const std::string& keep);
-// After a completed save of `name`, or once an in-place save has its own copy `keep`: every
-// other kept copy of it is removed, or emptied where it may only be written (an empty copy is
-// never offered).
-void ClearKeptCopies(int dirFd, const std::string& name, const std::string& keep = {});
+// After a completed save, or once an in-place save has its own copy `keep`: every other kept
+// copy of the file (`copies`, as found when the save began) is removed, or emptied where it may
+// only be written (an empty copy is never offered).
+void ClearKeptCopies(int dirFd, const std::vector<std::string>& copies, const std::string& keep);
 
 }  // namespace tvl
