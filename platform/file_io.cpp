@@ -82,6 +82,12 @@ int IDiskCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to,
   return ::linkat(fromDir, from, toDir, to, flags);
 }
 int IDiskCalls::OpenUnnamed(int dirFd, mode_t mode) {
+  // Such a file is named later through its descriptor's path, which needs /proc.
+  static const bool named = ::access("/proc/self/fd", X_OK) == 0;
+  if (!named) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   return ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 }
 int IDiskCalls::SetAttribute(int fd, const char* name, const void* value, std::size_t size) {

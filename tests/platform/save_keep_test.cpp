@@ -659,6 +659,37 @@ TEST(SaveKeeps, WithoutAccessListsTheCopyTakesTheFilesGroupAndBits) {
   EXPECT_EQ(*As(Who::B, [&] { return CopyOf(path); }), "none") << "B's stale copy";
 }
 
+// Without access lists, a copy that could not say who may write it (C cannot give the file
+// A's group, whose rights differ from others') is not made: the in-place save is refused.
+TEST(SaveKeeps, WithoutAccessListsACopyWithoutTheFilesGroupIsRefused) {
+  if (!tvltest::RunningAsRoot()) GTEST_SKIP() << "users of their own need root";
+  tvltest::TempDir dir;
+  ::chmod(dir.path.c_str(), 01777);
+  const std::string path = dir.Write("t.csf", "A's table");
+  ::chown(path.c_str(), kA, kG);
+  ::chmod(path.c_str(), 0646);
+  const auto outcome = As(Who::C, [&] {
+    class NoLists : public IDiskCalls {
+     public:
+      int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override {
+        if (std::string(name).starts_with("system.posix_acl")) {
+          errno = EOPNOTSUPP;
+          return -1;
+        }
+        return IDiskCalls::SetAttribute(fd, name, value, size);
+      }
+    } lists;
+    ScopedDiskCalls scope(&lists);
+    std::string error;
+    return WriteFileAtomic(path, AsBytes("C's save"), &error) ? std::string("saved") : error;
+  });
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(*outcome, Format(LoadResString(IDS_SAVE_NO_COPY), LoadResString(IDS_SAVE_COPY_RIGHTS)) +
+                          "\n" + LoadResString(IDS_SAVE_UNCHANGED));
+  EXPECT_EQ(tvltest::ReadText(path), "A's table");
+  EXPECT_EQ(HiddenFiles(dir.path), std::vector<std::string>{});
+}
+
 // A disk error in the middle of an in-place write that cannot be undone names the copy.
 TEST(SaveKeeps, ADiskErrorThatLeavesAPartialFileNamesTheCopy) {
   class FullDisk : public IDiskCalls {
