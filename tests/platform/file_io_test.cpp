@@ -13,6 +13,7 @@
 
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
+#include "platform/whole_copy.h"
 #include "tests/common/failing_disk.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"
@@ -308,4 +309,33 @@ TEST(FileIo, ANonRegularTargetIsRefused) {
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(dir.Count(), 1);
+}
+
+// Where files without a name cannot be made, the new file and the copy are made under names with
+// a random part: a save replaced and one in place go through and leave nothing beside the file.
+TEST(FileIo, WithoutUnnamedFilesTheSaveUsesRandomNames) {
+  class NoUnnamed : public IDiskCalls {
+   public:
+    int OpenUnnamed(int, mode_t) override {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    std::vector<std::string> created;
+    int LinkAt(int fromDir, const char* from, int toDir, const char* to, int flags) override {
+      created.push_back(to);
+      return IDiskCalls::LinkAt(fromDir, from, toDir, to, flags);
+    }
+  } disk;
+  TempDir dir;
+  const std::string path = dir.Write("t.csf", "old");
+  {
+    ScopedDiskCalls scope(&disk);
+    ASSERT_TRUE(WriteFileAtomic(path, AsBytes("replaced")));
+    fs::create_hard_link(path, dir.path / "second-name");
+    ASSERT_TRUE(WriteFileAtomic(path, AsBytes("in place")));
+  }
+  EXPECT_EQ(tvltest::ReadText(dir.File("second-name")), "in place");
+  EXPECT_EQ(dir.Count(), 2);
+  ASSERT_EQ(disk.created.size(), 1u) << "the copy, linked to its name once whole";
+  EXPECT_TRUE(IsSaveFileName(disk.created[0], "t.csf", SaveFileKind::Copy)) << disk.created[0];
 }
