@@ -19,6 +19,7 @@
 
 #include "platform/file_io.h"
 #include "platform/file_rights.h"
+#include "platform/open_file.h"
 #include "platform/whole_copy.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"
@@ -657,6 +658,25 @@ TEST(SaveKeeps, WithoutAccessListsTheCopyTakesTheFilesGroupAndBits) {
   }), "none");
   EXPECT_EQ(tvltest::ReadText(copy), "");
   EXPECT_EQ(*As(Who::B, [&] { return CopyOf(path); }), "none") << "B's stale copy";
+}
+
+// Of two kept copies the newer is offered; once the user has answered, the older goes.
+TEST(SaveKeeps, TheNewestCopyIsOfferedAndTheOlderGoesOnceAnswered) {
+  tvltest::TempDir dir;
+  const std::string path = dir.Write("t.csf", "partial");
+  const std::string older = dir.Write(".t.csf.0lder0000000.tvlcopy", "the older whole version");
+  const std::string newer = dir.Write(".t.csf.Newer0000000.tvlcopy", "the newer whole version");
+  const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, older.c_str(), times, 0), 0);
+  RecordingMessageBoxes boxes;
+  boxes.script = {MbAnswer::No};
+  ScopedMessageBoxService scope(&boxes);
+  OfferWholeCopy(path);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, Format(LoadResString(IDS_WHOLE_COPY_FOUND), path, newer));
+  EXPECT_FALSE(fs::exists(older));
+  EXPECT_EQ(tvltest::ReadText(newer), "the newer whole version");
+  EXPECT_EQ(tvltest::ReadText(path), "partial");
 }
 
 // Without access lists, a copy that could not say who may write it (C cannot give the file
