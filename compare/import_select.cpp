@@ -5,6 +5,7 @@
 #include "compare/csd_file.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
+#include "platform/open_file.h"
 #include "platform/resources.h"
 #include "res/resource.h"
 #include "platform/text.h"

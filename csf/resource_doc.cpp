@@ -6,6 +6,7 @@
 
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/open_file.h"
 #include "platform/path_text.h"
 #include "platform/progress.h"
 #include "platform/random_source.h"

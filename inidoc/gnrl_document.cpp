@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "platform/format.h"
 #include "platform/message_box.h"
+#include "platform/open_file.h"
 #include "platform/path_text.h"
 #include "platform/resources.h"
 #include "res/resource.h"

@@ -2,6 +2,10 @@ tvl_core_module(platform
   SOURCES
     platform/document.cpp
     platform/file_io.cpp
+    platform/file_rights.cpp
+    platform/path_links.cpp
+    platform/whole_copy.cpp
+    platform/open_file.cpp
     platform/message_box.cpp
     platform/path_text.cpp
     platform/progress.cpp

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/open_file.h"
+
 namespace tvl {
 
 Profile::Profile(std::string path) : path_(std::move(path)) {}

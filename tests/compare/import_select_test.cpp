@@ -155,7 +155,7 @@ TEST_F(ImportSelect, AnImportFileWithAWholeCopyBesideItIsOfferedBack) {
   const Bytes whole = EncodeImportFile(records);
   WriteFile(Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
   const fs::path copy =
-      fs::path(Path()).parent_path() / ("." + fs::path(Path()).filename().string() + ".tvlcopy");
+      fs::path(Path()).parent_path() / ("." + fs::path(Path()).filename().string() + ".k3Xq9pLm2Zt0.tvlcopy");
   {
     AtomicFile out(copy.string());
     ASSERT_TRUE(out.Open() && out.Write(whole) && out.Commit());

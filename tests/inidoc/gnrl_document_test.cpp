@@ -321,7 +321,7 @@ TEST(GnrlDocument, SaveReplacesTheFileThroughARename) {
   EXPECT_FALSE(f.doc.OnSaveDocument(f.dir.File("missing/Language.ini")));
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0].text, "无法保存文件“" + f.dir.File("missing/Language.ini") +
-                                       "”：文件或文件夹不存在\n原文件未被改动。");
+                                       "”：文件或文件夹不存在\n原有文件没有改动。");
   EXPECT_FALSE(f.doc.IsModified());
 }
 

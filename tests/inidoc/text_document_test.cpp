@@ -354,7 +354,7 @@ TEST(TextDocument, ReadAndWriteFailuresAreReported) {
   EXPECT_EQ(f.boxes.shown[0].text,
             "无法读取文件“" + f.dir.File("missing.txt") + "”：文件或文件夹不存在");
   EXPECT_EQ(f.boxes.shown[1].text, "无法保存文件“" + f.dir.File("no/such/folder.txt") +
-                                       "”：文件或文件夹不存在\n原文件未被改动。");
+                                       "”：文件或文件夹不存在\n原有文件没有改动。");
   EXPECT_TRUE(f.doc.IsModified());
 }
 

@@ -11,6 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/resources.h"
+#include "platform/standard_ids.h"
+#include "platform/whole_copy.h"
 #include "tests/common/failing_disk.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"
@@ -19,6 +22,15 @@ using namespace tvl;
 namespace fs = std::filesystem;
 
 using tvltest::TempDir;
+
+namespace {
+
+// A save's failure text: the reason, then that nothing changed.
+std::string Unchanged(const std::string& reason) {
+  return reason + "\n" + LoadResString(IDS_SAVE_UNCHANGED);
+}
+
+}  // namespace
 
 TEST(FileIo, AtomicWriteReplacesAndKeepsPermissionBits) {
   TempDir dir;
@@ -57,14 +69,14 @@ TEST(FileIo, FailuresSayWhyInChineseWithoutThePath) {
   EXPECT_FALSE(ReadWholeFile("/nonexistent/x.csf", read, &error));
   EXPECT_EQ(error, "文件或文件夹不存在");
   EXPECT_FALSE(WriteFileAtomic("/nonexistent/dir/x.csf", AsBytes("x"), &error));
-  EXPECT_EQ(error, "文件或文件夹不存在");
+  EXPECT_EQ(error, Unchanged("文件或文件夹不存在"));
   TempDir dir;
   EXPECT_FALSE(ReadWholeFile(dir.path.string(), read, &error));
   EXPECT_EQ(error, "这是一个文件夹，不是文件");
   EXPECT_FALSE(WriteFileAtomic(dir.path.string(), AsBytes("x"), &error));
-  EXPECT_EQ(error, "这是一个文件夹，不是文件");
+  EXPECT_EQ(error, Unchanged("这是一个文件夹，不是文件"));
   EXPECT_FALSE(WriteFileAtomic(dir.File(std::string(300, 'n')), AsBytes("x"), &error));
-  EXPECT_EQ(error, "文件名太长");
+  EXPECT_EQ(error, Unchanged("文件名太长"));
   // A named pipe is refused at once instead of waiting for a writer.
   const std::string fifo = (dir.path / "pipe.csf").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -105,8 +117,8 @@ TEST(FileIo, AReadOnlyFileIsNotReplacedNotEvenThroughALink) {
     return out;
   });
   if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
-  EXPECT_EQ(*outcome, "没有修改该文件的权限;没有修改该文件的权限;"
-                      "没有修改该文件的权限;没有修改该文件的权限;");
+  const std::string refused = Unchanged("没有修改该文件的权限") + ";";
+  EXPECT_EQ(*outcome, refused + refused + refused + refused);
   EXPECT_EQ(tvltest::ReadText(target), "keep");
   EXPECT_TRUE(fs::is_symlink(dir.path / "link.csf"));
   EXPECT_EQ(dir.Count(), 2);
@@ -126,7 +138,7 @@ TEST(FileIo, ATargetThatBecameReadOnlyBeforeTheCommitIsKept) {
     return file.Commit(&error) ? std::string("committed") : error;
   });
   if (!outcome) GTEST_SKIP() << "cannot run as an ordinary user here";
-  EXPECT_EQ(*outcome, "没有修改该文件的权限");
+  EXPECT_EQ(*outcome, Unchanged("没有修改该文件的权限"));
   EXPECT_EQ(tvltest::ReadText(target), "keep");
   EXPECT_EQ(dir.Count(), 1);
 }
@@ -167,7 +179,7 @@ TEST(FileIo, SaveThroughADanglingLinkChainCreatesTheFileAtItsEnd) {
   fs::create_symlink("a.csf", dir.path / "b.csf");
   std::string error;
   EXPECT_FALSE(WriteFileAtomic(dir.File("a.csf"), AsBytes("x"), &error));
-  EXPECT_EQ(error, SystemErrorText(ELOOP));
+  EXPECT_EQ(error, Unchanged(SystemErrorText(ELOOP)));
   EXPECT_EQ(dir.Count(), 5);
 }
 
@@ -186,7 +198,7 @@ TEST(FileIo, AHardLinkedFileIsWrittenInPlaceAndRestoredWhenThatFails) {
     EXPECT_FALSE(WriteFileAtomic(path, AsBytes("a new and longer content"), &error));
   }
   EXPECT_TRUE(failing.hit);
-  EXPECT_EQ(error, SystemErrorText(ENOSPC));
+  EXPECT_EQ(error, Unchanged(SystemErrorText(ENOSPC)));
   EXPECT_EQ(tvltest::ReadText(path), "the old content");
   EXPECT_EQ(tvltest::ReadText(dir.File("other.csf")), "the old content");
   EXPECT_EQ(dir.Count(), 2) << "the copy is gone once the file is whole";
@@ -206,7 +218,10 @@ TEST(FileIo, AHardLinkedFileIsWrittenInPlaceAndRestoredWhenThatFails) {
     static std::string Name(int fd) {
       const fs::path p = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
       const std::string name = p.filename().string();
-      return name.starts_with(".t.csf.") ? "copy" : name == "t.csf" ? "file" : "folder";
+      // The copy is made without a name where the file system allows it.
+      const bool copy = name.starts_with(".t.csf.") ||
+                        (name.starts_with("#") && name.ends_with("(deleted)"));
+      return copy ? "copy" : name == "t.csf" ? "file" : "folder";
     }
   } recording;
   {
@@ -287,11 +302,40 @@ TEST(FileIo, ANonRegularTargetIsRefused) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string error;
   EXPECT_FALSE(WriteFileAtomic(fifo, AsBytes("x"), &error));
-  EXPECT_EQ(error, "不是普通文件");
+  EXPECT_EQ(error, Unchanged("不是普通文件"));
   EXPECT_FALSE(WriteFileAtomic("/dev/null", AsBytes("x"), &error));
-  EXPECT_EQ(error, "不是普通文件");
+  EXPECT_EQ(error, Unchanged("不是普通文件"));
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(dir.Count(), 1);
+}
+
+// Where files without a name cannot be made, the new file and the copy are made under names with
+// a random part: a save replaced and one in place go through and leave nothing beside the file.
+TEST(FileIo, WithoutUnnamedFilesTheSaveUsesRandomNames) {
+  class NoUnnamed : public IDiskCalls {
+   public:
+    int OpenUnnamed(int, mode_t) override {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    std::vector<std::string> created;
+    int LinkAt(int fromDir, const char* from, int toDir, const char* to, int flags) override {
+      created.push_back(to);
+      return IDiskCalls::LinkAt(fromDir, from, toDir, to, flags);
+    }
+  } disk;
+  TempDir dir;
+  const std::string path = dir.Write("t.csf", "old");
+  {
+    ScopedDiskCalls scope(&disk);
+    ASSERT_TRUE(WriteFileAtomic(path, AsBytes("replaced")));
+    fs::create_hard_link(path, dir.path / "second-name");
+    ASSERT_TRUE(WriteFileAtomic(path, AsBytes("in place")));
+  }
+  EXPECT_EQ(tvltest::ReadText(dir.File("second-name")), "in place");
+  EXPECT_EQ(dir.Count(), 2);
+  ASSERT_EQ(disk.created.size(), 1u) << "the copy, linked to its name once whole";
+  EXPECT_TRUE(IsSaveFileName(disk.created[0], "t.csf", SaveFileKind::Copy)) << disk.created[0];
 }

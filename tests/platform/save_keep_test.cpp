@@ -11,12 +11,16 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/file_rights.h"
+#include "platform/open_file.h"
+#include "platform/whole_copy.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"
 #include "tests/platform/writers.h"
@@ -33,6 +37,33 @@ constexpr gid_t kP = 3002;     // B's and C's own group
 constexpr gid_t kAOwn = 3003;  // A's own group
 
 enum class Who { A, B, C };
+
+// The user database of these numeric users, as the rights checks ask it.
+std::vector<gid_t> TeamGroups(uid_t uid) {
+  switch (uid) {
+    case kA:
+      return {kAOwn, kG};
+    case kB:
+      return {kP, kG};
+    case kC:
+      return {kP};
+  }
+  return {};
+}
+
+// The kept copies beside `fileName` in `dir`.
+std::vector<std::string> KeptCopies(const fs::path& dir, const std::string& fileName) {
+  std::vector<std::string> out;
+  for (const std::string& name : HiddenFiles(dir))
+    if (IsSaveFileName(name, fileName, SaveFileKind::Copy)) out.push_back((dir / name).string());
+  return out;
+}
+
+std::string OnlyCopy(const fs::path& dir, const std::string& fileName) {
+  const std::vector<std::string> copies = KeptCopies(dir, fileName);
+  EXPECT_EQ(copies.size(), 1u);
+  return copies.empty() ? std::string() : copies[0];
+}
 
 std::optional<std::string> As(Who who, const std::function<std::string()>& body) {
   switch (who) {
@@ -118,6 +149,8 @@ std::vector<Case> Cases() {
        false},
       {"B saves A's setgid file", kA, kG, 0775, kA, kG, 02775, Who::B, IDS_SAVE_SETID_LOST, none,
        false, false},
+      {"B saves A's setgid file without group execution (the bit stays)", kA, kG, 0775, kA, kG,
+       02664, Who::B, 0, none, false, false},
       {"A saves to a named pipe", 0, 0, 0777, kA, kAOwn, 0666, Who::A, IDS_SYSERR_NOT_REGULAR,
        none, false, true},
   };
@@ -234,50 +267,73 @@ TEST(SaveKeeps, APlantedLinkInAStickyFolderIsNotFollowed) {
     return out;
   });
   ASSERT_TRUE(outcome);
-  EXPECT_EQ(*outcome, LoadResString(IDS_SAVE_FOREIGN_LINK) + ";saved;");
+  EXPECT_EQ(*outcome,
+            LoadResString(IDS_SAVE_FOREIGN_LINK) + "\n" + LoadResString(IDS_SAVE_UNCHANGED) +
+                ";saved;");
   EXPECT_EQ(ReadText(priv), "through B's link");
   EXPECT_TRUE(fs::is_symlink(planted));
 }
 
-// Kills the process at the chosen call of a save: a write to a file whose name ends in `name`
-// (half of it reaches the file), its flush, or a rename to that name.
+// Which file a call is on: its name (of the file written or flushed, or of the new name of a
+// rename or link).
+using FileMatch = std::function<bool(const std::string& name)>;
+
+FileMatch Named(std::string name) {
+  return [name](const std::string& n) { return n == name; };
+}
+// The new file of a save of `name`: made without a name, or under the save's pattern.
+FileMatch NewFileOf(std::string name) {
+  return [name](const std::string& n) {
+    return (n.starts_with("#") && n.ends_with("(deleted)")) ||
+           IsSaveFileName(n, name, SaveFileKind::New);
+  };
+}
+FileMatch CopyNameOf(std::string name) {
+  return [name](const std::string& n) { return IsSaveFileName(n, name, SaveFileKind::Copy); };
+}
+
+// Kills the process at the chosen call of a save: a write to a file that `match` takes (half of
+// it reaches the file), its flush, or a rename or link to such a name.
 class KillingDisk : public IDiskCalls {
  public:
-  enum class Call { Write, Fsync, Rename };
-  KillingDisk(Call call, std::string name) : call_(call), name_("/" + std::move(name)) {}
+  enum class Call { Write, Fsync, Rename, Link };
+  KillingDisk(Call call, FileMatch match) : call_(call), match_(std::move(match)) {}
 
   ssize_t Write(int fd, const void* data, std::size_t size) override {
-    if (call_ == Call::Write && Ends(PathOf(fd))) {
+    if (call_ == Call::Write && match_(NameOf(fd))) {
       if (size > 1) (void)IDiskCalls::Write(fd, data, size / 2);
       ::kill(::getpid(), SIGKILL);
     }
     return IDiskCalls::Write(fd, data, size);
   }
   int Fsync(int fd) override {
-    if (call_ == Call::Fsync && Ends(PathOf(fd))) ::kill(::getpid(), SIGKILL);
+    if (call_ == Call::Fsync && match_(NameOf(fd))) ::kill(::getpid(), SIGKILL);
     return IDiskCalls::Fsync(fd);
   }
   int RenameAt(int fromDir, const char* from, int toDir, const char* to) override {
-    if (call_ == Call::Rename && Ends("/" + std::string(to))) ::kill(::getpid(), SIGKILL);
+    if (call_ == Call::Rename && match_(to)) ::kill(::getpid(), SIGKILL);
     return IDiskCalls::RenameAt(fromDir, from, toDir, to);
+  }
+  int LinkAt(int fromDir, const char* from, int toDir, const char* to, int flags) override {
+    if (call_ == Call::Link && match_(to)) ::kill(::getpid(), SIGKILL);
+    return IDiskCalls::LinkAt(fromDir, from, toDir, to, flags);
   }
 
  private:
-  bool Ends(const std::string& path) const { return path.ends_with(name_); }
-  static std::string PathOf(int fd) {
+  static std::string NameOf(int fd) {
     std::error_code ec;
-    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename().string();
   }
   Call call_;
-  std::string name_;
+  FileMatch match_;
 };
 
-// Runs `work` in a child process (as `who`, or as root) that is killed at `call` on `name`;
-// true when it was.
-bool KilledDuring(KillingDisk::Call call, const std::string& name, std::optional<Who> who,
+// Runs `work` in a child process (as `who`, or as root) that is killed at `call` on a file
+// `match` takes; true when it was.
+bool KilledDuring(KillingDisk::Call call, const FileMatch& match, std::optional<Who> who,
                   const std::function<void()>& work) {
   auto body = [&] {
-    KillingDisk killing(call, name);
+    KillingDisk killing(call, match);
     ScopedDiskCalls scope(&killing);
     work();
     return std::string("not killed");
@@ -297,10 +353,10 @@ bool KilledDuring(KillingDisk::Call call, const std::string& name, std::optional
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-// Saves `data` to `path`, killed at `call` on `name`.
+// Saves `data` to `path`, killed at `call` on a file `match` takes.
 bool KilledSave(const std::string& path, const std::string& data, KillingDisk::Call call,
-                const std::string& name, std::optional<Who> who = std::nullopt) {
-  return KilledDuring(call, name, who, [&] { WriteFileAtomic(path, AsBytes(data)); });
+                const FileMatch& match, std::optional<Who> who = std::nullopt) {
+  return KilledDuring(call, match, who, [&] { WriteFileAtomic(path, AsBytes(data)); });
 }
 
 std::string CopyOf(const std::string& path) {
@@ -351,18 +407,17 @@ TEST(SaveKeeps, TheNextOpenOffersTheWholeVersionOfASaveKilledHalfway) {
       tvltest::TempDir dir;
       const std::string path = dir.Write(r.fileName, r.oldContent);
       fs::create_hard_link(path, dir.path / "second-name");
-      ASSERT_TRUE(KilledSave(path, r.newContent, KillingDisk::Call::Write, r.fileName));
+      ASSERT_TRUE(KilledSave(path, r.newContent, KillingDisk::Call::Write, Named(r.fileName)));
       ASSERT_NE(ReadText(path), r.newContent) << "cut short";
       ASSERT_EQ(CopyOf(path), r.newContent);
+      const std::string copy = OnlyCopy(dir.path, r.fileName);
 
       RecordingMessageBoxes boxes;
       boxes.script = {answer};
       ScopedMessageBoxService scope(&boxes);
       r.read(path);
       ASSERT_GE(boxes.shown.size(), 1u);
-      EXPECT_EQ(boxes.shown[0].text,
-                Format(LoadResString(IDS_WHOLE_COPY_FOUND), path,
-                       dir.File("." + std::string(r.fileName) + ".tvlcopy")));
+      EXPECT_EQ(boxes.shown[0].text, Format(LoadResString(IDS_WHOLE_COPY_FOUND), path, copy));
       if (answer == MbAnswer::Yes) {
         EXPECT_EQ(ReadText(path), r.newContent);
         EXPECT_EQ(ReadText(dir.File("second-name")), r.newContent);
@@ -389,15 +444,16 @@ TEST(SaveKeeps, KillsAtEveryStepLeaveAWholeFileOrAnOfferAndNoPile) {
     const char* what;
     bool hardLinked;
     Call call;
-    const char* name;  // of the file the call is on
-    bool offered;      // the next open offers the copy
+    FileMatch file;  // the file the call is on
+    bool offered;    // the next open offers the copy
   } steps[] = {
-      {"in place: writing the copy", true, Call::Write, ".t.csf.tvlnew", false},
-      {"in place: naming the copy", true, Call::Rename, ".t.csf.tvlcopy", false},
-      {"in place: writing the file", true, Call::Write, "t.csf", true},
-      {"in place: flushing the file", true, Call::Fsync, "t.csf", false},
-      {"replaced: writing the new file", false, Call::Write, ".t.csf.tvlnew", false},
-      {"replaced: renaming it", false, Call::Rename, "t.csf", false},
+      {"in place: writing the copy", true, Call::Write, NewFileOf("t.csf"), false},
+      {"in place: naming the copy", true, Call::Link, CopyNameOf("t.csf"), false},
+      {"in place: writing the file", true, Call::Write, Named("t.csf"), true},
+      {"in place: flushing the file", true, Call::Fsync, Named("t.csf"), false},
+      {"replaced: writing the new file", false, Call::Write, NewFileOf("t.csf"), false},
+      {"replaced: naming it", false, Call::Link, NewFileOf("t.csf"), false},
+      {"replaced: renaming it", false, Call::Rename, Named("t.csf"), false},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
@@ -407,7 +463,7 @@ TEST(SaveKeeps, KillsAtEveryStepLeaveAWholeFileOrAnOfferAndNoPile) {
     const long files = dir.Count();
     for (int round = 0; round < 3; ++round) {
       const std::string data = "new content " + std::to_string(round);
-      ASSERT_TRUE(KilledSave(path, data, step.call, step.name));
+      ASSERT_TRUE(KilledSave(path, data, step.call, step.file));
       const std::string now = ReadText(path);
       const std::string copy = CopyOf(path);
       EXPECT_LE(dir.Count(), files + 1) << "at most one leftover";
@@ -427,27 +483,27 @@ TEST(SaveKeeps, KillsAtEveryStepLeaveAWholeFileOrAnOfferAndNoPile) {
   }
 }
 
-// B's save of A's file, killed: the copy is B's, private but for A, whom a list lets read it,
-// and A's next open offers it. C's copy (C may not write the file) is never offered, nor a copy
-// with a second name or a link.
+// B's save of A's file, killed: the copy is B's, and lets in by its access list exactly those
+// the file lets in; A's next open offers it, C's (who may not write the file) does not.
 TEST(SaveKeeps, OnlyACopyOfSomeoneWhoMayWriteTheFileIsOffered) {
   if (!tvltest::RunningAsRoot()) GTEST_SKIP() << "users of their own need root";
+  ScopedUserGroups team(TeamGroups);
   tvltest::TempDir dir;
   ::chmod(dir.path.c_str(), 01777);
   const std::string path = dir.Write("t.csf", "A's old content");
   ASSERT_EQ(::chown(path.c_str(), kA, kG), 0);
   ::chmod(path.c_str(), 0664);
-  ASSERT_TRUE(KilledSave(path, "B's whole new text", KillingDisk::Call::Write, "t.csf", Who::B));
-  const std::string copy = dir.File(".t.csf.tvlcopy");
+  ASSERT_TRUE(
+      KilledSave(path, "B's whole new text", KillingDisk::Call::Write, Named("t.csf"), Who::B));
+  const std::string copy = OnlyCopy(dir.path, "t.csf");
   struct stat st {};
   ASSERT_EQ(::stat(copy.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, kB);
-  EXPECT_EQ(st.st_mode & 07, 0u) << "nothing for others";
-  const auto seen = As(Who::A, [&] { return CopyOf(path); });
-  ASSERT_TRUE(seen);
-  if (Attribute(copy, kAccessList).empty()) GTEST_SKIP() << "no access lists here";
-  EXPECT_EQ(*seen, "B's whole new text");
-  EXPECT_EQ(*As(Who::C, [&] { return CopyOf(path); }), "none") << "C may not read it";
+  EXPECT_EQ(st.st_gid, kG) << "the file's group, which B may give";
+  EXPECT_EQ(st.st_mode & 07, 04u) << "others read it as they read the file";
+  EXPECT_EQ(*As(Who::A, [&] { return CopyOf(path); }), "B's whole new text");
+  EXPECT_EQ(*As(Who::C, [&] { return CopyOf(path); }), "none") << "C may not write the file";
+  EXPECT_EQ(CopyOf(path), "B's whole new text") << "root";
 
   // A's save completes: B's copy, which the sticky folder keeps his, is emptied, and offered no
   // more, not even once the file changes again.
@@ -457,26 +513,201 @@ TEST(SaveKeeps, OnlyACopyOfSomeoneWhoMayWriteTheFileIsOffered) {
       return saved + CopyOf(path);
     }), "saved none");
   }
-  EXPECT_EQ(ReadText(copy), "");
-
-  // Planted copies.
+  EXPECT_EQ(tvltest::ReadText(copy), "");
   ASSERT_EQ(::unlink(copy.c_str()), 0);
-  ASSERT_TRUE(As(Who::C, [&] {
-    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    (void)!::write(fd, "C's", 3);
-    ::close(fd);
-    return std::string();
-  }));
+
+  // Planted copies, under the pattern with its random part.
+  const std::string planted = dir.File(".t.csf.PlAnTeD00000.tvlcopy");
+  auto plant = [&](Who who, const char* text) {
+    ASSERT_TRUE(As(who, [&] {
+      const int fd = ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      (void)!::write(fd, text, std::strlen(text));
+      ::close(fd);
+      return std::string();
+    }));
+  };
+  plant(Who::C, "C's");
   EXPECT_EQ(CopyOf(path), "none") << "C may not write the file";
-  ::chown(copy.c_str(), kA, kG);
-  EXPECT_EQ(CopyOf(path), "C's");
-  fs::create_hard_link(copy, dir.path / "other");
+  ::chown(planted.c_str(), kA, kG);
+  EXPECT_EQ(CopyOf(path), "C's") << "what root gave A";
+  ::chmod(planted.c_str(), 0666);
+  EXPECT_EQ(CopyOf(path), "none") << "others may write the copy, not the file";
+  ::chmod(planted.c_str(), 0644);
+  fs::create_hard_link(planted, dir.path / "other");
   EXPECT_EQ(CopyOf(path), "none") << "a second name";
   fs::remove(dir.path / "other");
-  fs::remove(copy);
-  fs::create_symlink(dir.path / "other", copy);
+  fs::remove(planted);
+  fs::create_symlink(dir.path / "other", planted);
   dir.Write("other", "linked");
   EXPECT_EQ(CopyOf(path), "none") << "a link";
+  fs::remove(planted);
+  // C's copy made in another setgid folder of A's group and moved here: its group proves
+  // nothing.
+  fs::create_directory(dir.path / "g");
+  ::chown((dir.path / "g").c_str(), 0, kG);
+  ::chmod((dir.path / "g").c_str(), 02777);
+  const std::string elsewhere = (dir.path / "g" / "made").string();
+  ASSERT_TRUE(As(Who::C, [&] {
+    tvltest::WriteText(elsewhere, "C's bytes");
+    ::chmod(elsewhere.c_str(), 0644);
+    return std::to_string(::rename(elsewhere.c_str(), planted.c_str()));
+  }));
+  struct stat moved {};
+  ASSERT_EQ(::stat(planted.c_str(), &moved), 0);
+  ASSERT_EQ(moved.st_gid, kG);
+  EXPECT_EQ(*As(Who::A, [&] { return CopyOf(path); }), "none");
+  // An emptied copy is no copy, and neither blocks a save: B's in-place save goes through.
+  ::truncate(planted.c_str(), 0);
+  EXPECT_EQ(*As(Who::B, [&] {
+    return WriteFileAtomic(path, AsBytes("B's save")) ? std::string("saved") : "failed";
+  }), "saved");
+  EXPECT_EQ(tvltest::ReadText(path), "B's save");
+}
+
+// C hard-links A's world-writable file under the copy's pattern and writes into it: the copy is
+// A's, with one name once the file goes, but anyone may write it, and C may not write t.csf.
+TEST(SaveKeeps, AHardLinkedForeignFileIsNoCopy) {
+  if (!tvltest::RunningAsRoot()) GTEST_SKIP() << "users of their own need root";
+  ScopedUserGroups team(TeamGroups);
+  tvltest::TempDir dir;
+  ::chmod(dir.path.c_str(), 0777);
+  const std::string path = dir.Write("t.csf", "A's table");
+  ::chown(path.c_str(), kA, kG);
+  ::chmod(path.c_str(), 0664);
+  const std::string open = dir.Write("o.csf", "A's open file");
+  ::chown(open.c_str(), kA, kAOwn);
+  ::chmod(open.c_str(), 0666);
+  const std::string planted = dir.File(".t.csf.LiNkEd000000.tvlcopy");
+  ASSERT_TRUE(As(Who::C, [&] {
+    ::link(open.c_str(), planted.c_str());
+    ::unlink(open.c_str());
+    tvltest::WriteText(planted, "C's bytes");
+    return std::string();
+  }));
+  EXPECT_EQ(*As(Who::A, [&] { return CopyOf(path); }), "none");
+  EXPECT_EQ(CopyOf(path), "none");
+}
+
+// A's world-writable table: C's save killed halfway leaves a copy that A, C and root are
+// offered (all may write the file), and A's later save empties it.
+TEST(SaveKeeps, AWorldWritableFileOffersItsCopyToEveryoneWhoMayWriteIt) {
+  if (!tvltest::RunningAsRoot()) GTEST_SKIP() << "users of their own need root";
+  ScopedUserGroups team(TeamGroups);
+  tvltest::TempDir dir;
+  ::chmod(dir.path.c_str(), 01777);
+  const std::string path = dir.Write("t.csf", "A's old table, long enough to be cut");
+  ::chown(path.c_str(), kA, kAOwn);
+  ::chmod(path.c_str(), 0666);
+  ASSERT_TRUE(KilledSave(path, "C's new table", KillingDisk::Call::Write, Named("t.csf"), Who::C));
+  for (const Who who : {Who::A, Who::B, Who::C})
+    EXPECT_EQ(*As(who, [&] { return CopyOf(path); }), "C's new table");
+  EXPECT_EQ(CopyOf(path), "C's new table");
+  EXPECT_EQ(*As(Who::A, [&] {
+    return WriteFileAtomic(path, AsBytes("A's save")) ? CopyOf(path) : "failed";
+  }), "none");
+  EXPECT_EQ(CopyOf(path), "none");
+}
+
+// Without access lists (a file system that refuses them), B's copy of A's group-writable file
+// takes the file's group and bits: A is offered it and a later save of hers empties it.
+TEST(SaveKeeps, WithoutAccessListsTheCopyTakesTheFilesGroupAndBits) {
+  if (!tvltest::RunningAsRoot()) GTEST_SKIP() << "users of their own need root";
+  ScopedUserGroups team(TeamGroups);
+  class NoLists : public IDiskCalls {
+   public:
+    int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override {
+      if (std::string(name).starts_with("system.posix_acl")) {
+        errno = EOPNOTSUPP;
+        return -1;
+      }
+      return IDiskCalls::SetAttribute(fd, name, value, size);
+    }
+  };
+  tvltest::TempDir dir;
+  ::chmod(dir.path.c_str(), 01777);
+  const std::string path = dir.Write("t.csf", "A's old table");
+  ::chown(path.c_str(), kA, kG);
+  ::chmod(path.c_str(), 0664);
+  // B's save, on that file system, killed halfway through writing the file.
+  const auto outcome = As(Who::B, [&] {
+    class Both : public NoLists {
+     public:
+      ssize_t Write(int fd, const void* data, std::size_t size) override {
+        std::error_code ec;
+        if (fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename() == "t.csf") {
+          (void)IDiskCalls::Write(fd, data, size / 2);
+          ::kill(::getpid(), SIGKILL);
+        }
+        return IDiskCalls::Write(fd, data, size);
+      }
+    } both;
+    ScopedDiskCalls scope(&both);
+    WriteFileAtomic(path, AsBytes("B's whole text"));
+    return std::string("not killed");
+  });
+  ASSERT_TRUE(outcome && outcome->find("abnormally") != std::string::npos);
+  const std::string copy = OnlyCopy(dir.path, "t.csf");
+  struct stat st {};
+  ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kB);
+  EXPECT_EQ(st.st_gid, kG);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  EXPECT_EQ(*As(Who::A, [&] { return CopyOf(path); }), "B's whole text");
+  EXPECT_EQ(*As(Who::A, [&] {
+    return WriteFileAtomic(path, AsBytes("A's newer save")) ? CopyOf(path) : "failed";
+  }), "none");
+  EXPECT_EQ(tvltest::ReadText(copy), "");
+  EXPECT_EQ(*As(Who::B, [&] { return CopyOf(path); }), "none") << "B's stale copy";
+}
+
+// Of two kept copies the newer is offered; once the user has answered, the older goes.
+TEST(SaveKeeps, TheNewestCopyIsOfferedAndTheOlderGoesOnceAnswered) {
+  tvltest::TempDir dir;
+  const std::string path = dir.Write("t.csf", "partial");
+  const std::string older = dir.Write(".t.csf.0lder0000000.tvlcopy", "the older whole version");
+  const std::string newer = dir.Write(".t.csf.Newer0000000.tvlcopy", "the newer whole version");
+  const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, older.c_str(), times, 0), 0);
+  RecordingMessageBoxes boxes;
+  boxes.script = {MbAnswer::No};
+  ScopedMessageBoxService scope(&boxes);
+  OfferWholeCopy(path);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, Format(LoadResString(IDS_WHOLE_COPY_FOUND), path, newer));
+  EXPECT_FALSE(fs::exists(older));
+  EXPECT_EQ(tvltest::ReadText(newer), "the newer whole version");
+  EXPECT_EQ(tvltest::ReadText(path), "partial");
+}
+
+// Without access lists, a copy that could not say who may write it (C cannot give the file
+// A's group, whose rights differ from others') is not made: the in-place save is refused.
+TEST(SaveKeeps, WithoutAccessListsACopyWithoutTheFilesGroupIsRefused) {
+  if (!tvltest::RunningAsRoot()) GTEST_SKIP() << "users of their own need root";
+  tvltest::TempDir dir;
+  ::chmod(dir.path.c_str(), 01777);
+  const std::string path = dir.Write("t.csf", "A's table");
+  ::chown(path.c_str(), kA, kG);
+  ::chmod(path.c_str(), 0646);
+  const auto outcome = As(Who::C, [&] {
+    class NoLists : public IDiskCalls {
+     public:
+      int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override {
+        if (std::string(name).starts_with("system.posix_acl")) {
+          errno = EOPNOTSUPP;
+          return -1;
+        }
+        return IDiskCalls::SetAttribute(fd, name, value, size);
+      }
+    } lists;
+    ScopedDiskCalls scope(&lists);
+    std::string error;
+    return WriteFileAtomic(path, AsBytes("C's save"), &error) ? std::string("saved") : error;
+  });
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(*outcome, Format(LoadResString(IDS_SAVE_NO_COPY), LoadResString(IDS_SAVE_COPY_RIGHTS)) +
+                          "\n" + LoadResString(IDS_SAVE_UNCHANGED));
+  EXPECT_EQ(tvltest::ReadText(path), "A's table");
+  EXPECT_EQ(HiddenFiles(dir.path), std::vector<std::string>{});
 }
 
 // A disk error in the middle of an in-place write that cannot be undone names the copy.
@@ -501,7 +732,7 @@ TEST(SaveKeeps, ADiskErrorThatLeavesAPartialFileNamesTheCopy) {
     EXPECT_FALSE(WriteFileAtomic(path, AsBytes("a new and longer content"), &error));
   }
   EXPECT_EQ(error, Format(LoadResString(IDS_SAVE_COPY_KEPT), SystemErrorText(EIO),
-                          dir.File(".t.csf.tvlcopy")));
+                          OnlyCopy(dir.path, "t.csf")));
   EXPECT_EQ(CopyOf(path), "a new and longer content");
 }
 
@@ -564,12 +795,14 @@ TEST(SaveKeeps, AKillBetweenTheCompareRenamesLeavesOneNewOutputAndNoPile) {
     ScopedMessageBoxService scope(&boxes);
     return RunCompare(request, open);
   };
-  ASSERT_TRUE(KilledDuring(KillingDisk::Call::Rename, "Ra2csimp.csd", std::nullopt,
+  ASSERT_TRUE(KilledDuring(KillingDisk::Call::Rename, Named("Ra2csimp.csd"), std::nullopt,
                            [&] { compare(); }));
   EXPECT_NE(ReadText(dir.File("Ra2csrpt.txt")), "the earlier report");
   EXPECT_EQ(ReadText(dir.File("Ra2csimp.csd")), "the earlier import file");
-  EXPECT_EQ(HiddenFiles(dir.path),
-            (std::vector<std::string>{".Ra2csimp.csd.tvlnew", ".Ra2csrpt.txt.tvlold"}));
+  const std::vector<std::string> left = HiddenFiles(dir.path);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_TRUE(IsSaveFileName(left[0], "Ra2csimp.csd", SaveFileKind::New)) << left[0];
+  EXPECT_TRUE(IsSaveFileName(left[1], "Ra2csrpt.txt", SaveFileKind::Old)) << left[1];
   EXPECT_EQ(compare(), CompareOutcome::Done);
   EXPECT_NE(ReadText(dir.File("Ra2csimp.csd")), "the earlier import file");
   EXPECT_EQ(HiddenFiles(dir.path), std::vector<std::string>{});

@@ -22,6 +22,7 @@
 #include "platform/resources.h"
 #include "res/resource.h"
 #include "tests/archive/big_builder.h"
+#include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/csf/csf_builder.h"
 
@@ -57,12 +58,22 @@ inline std::string AccessListGranting(uid_t named, std::uint16_t group, std::uin
   return out;
 }
 
+// A writer's own input beside its file, written when it is not there yet: two writers running
+// at once read the same whole input.
+inline std::string WriteOnce(const tvltest::TempDir& dir, const std::string& name,
+                             const Bytes& bytes) {
+  const std::string path = dir.File(name);
+  if (!std::filesystem::exists(path)) dir.Write(name, bytes);
+  return path;
+}
+
 inline std::string NotWritable() { return LoadResString(IDS_SYSERR_NOT_WRITABLE); }
 
 inline std::vector<Writer> Writers() {
   auto docBox = [](unsigned id) {
+    // The save's reason ends by saying that nothing changed.
     return [id](const std::string& path, const std::string& reason) {
-      return Format(LoadResString(id), path, reason);
+      return Format(LoadResString(id), path, reason + "\n" + LoadResString(IDS_SAVE_UNCHANGED));
     };
   };
   auto noBox = [](const std::string&, const std::string&) { return std::string(); };
@@ -72,8 +83,8 @@ inline std::vector<Writer> Writers() {
   auto compare = [](bool report) {
     return [report](const tvltest::TempDir& dir, const std::string& path) {
       const Bytes table = tvltest::CsfBuilder().Label("GUI:OK", 1).Ascii("OK").Build();
-      dir.Write("std.csf", table);
-      dir.Write("tgt.csf", table);
+      WriteOnce(dir, "std.csf", table);
+      WriteOnce(dir, "tgt.csf", table);
       CompareRequest request;
       request.standardPath = dir.File("std.csf");
       request.targetPath = dir.File("tgt.csf");
@@ -110,7 +121,7 @@ inline std::vector<Writer> Writers() {
        [](const tvltest::TempDir& dir, const std::string& path) {
          // Opened from a file of its own (the target may not be there yet), saved as the target.
          CTVLResGNRLDoc doc;
-         const std::string source = dir.Write("LanguageSource.ini", "A = 1\n");
+         const std::string source = WriteOnce(dir, "LanguageSource.ini", tvltest::ToBytes("A = 1\n"));
          if (!doc.OnOpenDocument(source) || doc.GetItems().empty()) return false;
          GNRLItem item = doc.GetItems()[0];
          item.m_strValue = "2";
@@ -128,7 +139,7 @@ inline std::vector<Writer> Writers() {
       {"extraction", "entry.csf", "the user's copy",
        [](const tvltest::TempDir& dir, const std::string&) {
          const std::string big =
-             dir.Write("game.big", tvltest::BuildBig({{"entry.csf", tvltest::ToBytes("entry")}}));
+             WriteOnce(dir, "game.big", tvltest::BuildBig({{"entry.csf", tvltest::ToBytes("entry")}}));
          CBigArchive archive;
          if (!archive.Open(big)) return false;
          const std::uint32_t index = 0;
