@@ -229,9 +229,10 @@ TEST_F(Shell, TilingInASmallWindowShowsEveryTitleBar) {
             for (qsizetype j = 0; j < stack.size(); ++j) {
               if (j == i) continue;
               EXPECT_NE(stack[j]->pos(), s->pos()) << what << " shares its spot";
-              if (j > i)
+              if (j > i) {
                 EXPECT_FALSE(stack[j]->geometry().intersects(title))
                     << what << ": its title bar is under " << stack[j]->windowTitle().toStdString();
+              }
             }
           }
         }

@@ -369,7 +369,9 @@ TEST(ArrangeWindows, TilesNeverLeaveTheAreaAndShowEveryTitleBar) {
             if (!cascadeFits) continue;
             for (std::size_t j = 0; j < rects.size(); ++j) {
               const ArrangeRect& o = rects[j];
-              if (j != i) EXPECT_FALSE(o.x == r.x && o.y == r.y) << i << " on the spot of " << j;
+              if (j != i) {
+                EXPECT_FALSE(o.x == r.x && o.y == r.y) << i << " on the spot of " << j;
+              }
               if (j <= i) continue;
               // The title bar of window i, and window j in front of it.
               const bool clear = r.x >= o.x + o.width || o.x >= r.x + r.width ||
