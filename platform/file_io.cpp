@@ -58,17 +58,43 @@ bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The descriptor's path for linking a file without a name.
-std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 void Close(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
 
+// A file of the save's pattern `kind` beside `target`, made under a fresh random name that no
+// file bears yet; -1 with errno (and `name` empty) when none could be made.
+int CreateSaveFile(int dirFd, const std::string& target, SaveFileKind kind, mode_t mode,
+                   std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = SaveFileName(target, kind);
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  name.clear();
+  return -1;
+}
+
+// Links `from` (see linkat) under a fresh random name of the save's pattern `kind` beside
+// `target`; false with errno when that failed, `name` then the name last tried.
+bool LinkSaveFile(int fromDir, const char* from, int flags, int dirFd, const std::string& target,
+                  SaveFileKind kind, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = SaveFileName(target, kind);
+    if (Disk().LinkAt(fromDir, from, dirFd, name.c_str(), flags) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  return false;
+}
+
 }  // namespace
 
 IDiskCalls& Disk() { return *g_diskCalls; }
+
+std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 ssize_t IDiskCalls::Write(int fd, const void* data, std::size_t size) {
   return ::write(fd, data, size);
@@ -289,19 +315,9 @@ void AtomicFile::ClearLeftovers() {
 
 bool AtomicFile::CreateTemp(mode_t mode) {
   fd_ = Disk().OpenUnnamed(dirFd_, mode);
-  if (fd_ < 0) {
-    // No files without a name here: one under a fresh name of the save's pattern.
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temp_.name = SaveFileName(name_, SaveFileKind::New);
-      fd_ = ::openat(dirFd_, temp_.name.c_str(),
-                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) {
-      temp_ = {};
-      return false;
-    }
-  }
+  // No files without a name here: one under a fresh name of the save's pattern.
+  if (fd_ < 0) fd_ = CreateSaveFile(dirFd_, name_, SaveFileKind::New, mode, temp_.name);
+  if (fd_ < 0) return false;
   struct stat st {};
   newLockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   if (newLockFd_ < 0 || ::flock(newLockFd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &st) != 0) {
@@ -317,14 +333,11 @@ bool AtomicFile::CreateTemp(mode_t mode) {
 
 bool AtomicFile::NameTemp(std::string* error) {
   if (!temp_.name.empty()) return true;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = SaveFileName(name_, SaveFileKind::New);
-    if (Disk().LinkAt(AT_FDCWD, FdPath(newLockFd_).c_str(), dirFd_, name.c_str(),
-                      AT_SYMLINK_FOLLOW) == 0) {
-      temp_.name = std::move(name);
-      return true;
-    }
-    if (errno != EEXIST) break;
+  std::string name;
+  if (LinkSaveFile(AT_FDCWD, FdPath(newLockFd_).c_str(), AT_SYMLINK_FOLLOW, dirFd_, name_,
+                   SaveFileKind::New, name)) {
+    temp_.name = std::move(name);
+    return true;
   }
   SetErrno(error);
   return false;
@@ -471,13 +484,7 @@ bool AtomicFile::WriteCopy(std::string* error) {
   // once it is whole: a copy under the copy's pattern is always whole.
   int fd = Disk().OpenUnnamed(dirFd_, 0600);
   std::string made;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    made = SaveFileName(name_, SaveFileKind::New);
-    fd = ::openat(dirFd_, made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) made.clear();
+  if (fd < 0) fd = CreateSaveFile(dirFd_, name_, SaveFileKind::New, 0600, made);
   struct stat st {};
   bool ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0;
   std::string list;
@@ -493,13 +500,11 @@ bool AtomicFile::WriteCopy(std::string* error) {
   }
   if (fd >= 0) ok = CloseWritten(fd, ok && WriteAll(fd, newContent_) && Disk().Fsync(fd) == 0);
   std::string copy;
-  for (int attempt = 0; ok && attempt < 100; ++attempt) {
-    copy = SaveFileName(name_, SaveFileKind::Copy);
-    ok = made.empty() ? Disk().LinkAt(AT_FDCWD, FdPath(lockedFd).c_str(), dirFd_, copy.c_str(),
-                                      AT_SYMLINK_FOLLOW) == 0
-                      : Disk().LinkAt(dirFd_, made.c_str(), dirFd_, copy.c_str(), 0) == 0;
-    if (ok || errno != EEXIST) break;
-    ok = true;
+  if (ok) {
+    ok = made.empty() ? LinkSaveFile(AT_FDCWD, FdPath(lockedFd).c_str(), AT_SYMLINK_FOLLOW,
+                                     dirFd_, name_, SaveFileKind::Copy, copy)
+                      : LinkSaveFile(dirFd_, made.c_str(), 0, dirFd_, name_, SaveFileKind::Copy,
+                                     copy);
   }
   // A file system without hard links: renamed instead (its name is new, random).
   if (!ok && !made.empty() && (errno == EPERM || errno == ENOTSUP || errno == EMLINK))
@@ -553,13 +558,8 @@ bool AtomicFile::MakeBackup(std::string* error) {
     SetErrno(error);
     return false;
   }
-  int fd = -1;
   std::string name;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    name = SaveFileName(name_, SaveFileKind::Old);
-    fd = ::openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = CreateSaveFile(dirFd_, name_, SaveFileKind::Old, 0600, name);
   struct stat made {};
   if (fd < 0 || ::fstat(fd, &made) != 0) {
     SetErrno(error);

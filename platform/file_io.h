@@ -193,5 +193,7 @@ int OpenLocked(int dirFd, const std::string& name, int how);
 bool ReadAll(int fd, Bytes& out);
 // Removes `name` when it still leads to the file `dev`/`ino`.
 bool RemoveIfSame(int dirFd, const std::string& name, dev_t dev, ino_t ino);
+// The path by which the system reaches the file or folder open as `fd` (needs /proc).
+std::string FdPath(int fd);
 
 }  // namespace tvl

@@ -27,7 +27,7 @@ class AttributeSource {
  public:
   AttributeSource(int dirFd, const std::string& name)
       : fd_(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)),
-        path_("/proc/self/fd/" + std::to_string(dirFd) + "/" + name) {}
+        path_(FdPath(dirFd) + "/" + name) {}
   ~AttributeSource() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -143,7 +143,7 @@ bool ResolveTarget(const std::string& path, Target& t, std::string* error) {
 std::string RawPathIn(int dirFd, const std::string& name) {
   std::error_code ec;
   const std::filesystem::path dir =
-      std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(dirFd), ec);
+      std::filesystem::read_symlink(FdPath(dirFd), ec);
   return ec ? name : (dir / name).string();
 }
 

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/resources.h"
 #include "platform/standard_ids.h"
 #include "platform/whole_copy.h"
+#include "tests/common/access_list.h"
 #include "tests/common/failing_disk.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/unprivileged.h"
@@ -239,17 +239,9 @@ TEST(FileIo, AHardLinkedFileIsWrittenInPlaceAndRestoredWhenThatFails) {
 TEST(FileIo, AReplacedFileGainsNoAccessListFromItsFolder) {
   TempDir dir;
   // Default list of the folder: owner rw, user 65535 rw, group r, mask rw, others nothing.
-  std::string list;
-  auto add32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) list.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  add32(2);
-  for (const auto& [tag, perm, id] : std::vector<std::tuple<std::uint16_t, std::uint16_t,
-                                                            std::uint32_t>>{
-           {0x01, 7, ~0u}, {0x02, 6, 65535}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}}) {
-    add32(tag | (std::uint32_t(perm) << 16));
-    add32(id);
-  }
+  using E = tvltest::AccessEntry;
+  const std::string list = tvltest::AccessListBytes(
+      {{E::kOwner, 7}, {E::kUser, 6, 65535}, {E::kOwningGroup, 4}, {E::kMask, 6}, {E::kOther, 0}});
   const std::string plain = dir.Write("plain.txt", "old");  // made before the default
   ::chmod(plain.c_str(), 0640);
   if (::setxattr(dir.path.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)

@@ -37,26 +37,14 @@ std::string Unchanged(const std::string& reason) {
   return reason + "\n" + LoadResString(IDS_SAVE_UNCHANGED);
 }
 
-// An access list: owner rw, the named user and group with `named`, the owning group `group`,
-// the mask, others `other`.
+// An access list: owner rw, the named user `user` and the named group `group` with `named`, the
+// owning group with `owningGroup`, the mask, others `other`.
 std::string List(uid_t user, gid_t group, std::uint16_t named, std::uint16_t owningGroup,
                  std::uint16_t mask, std::uint16_t other) {
-  std::string out;
-  auto add32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
-    add32(tag | (std::uint32_t(perm) << 16));
-    add32(id);
-  };
-  add32(2);
-  entry(0x01, 6, ~0u);
-  entry(0x02, named, user);
-  entry(0x04, owningGroup, ~0u);
-  entry(0x08, named, group);
-  entry(0x10, mask, ~0u);
-  entry(0x20, other, ~0u);
-  return out;
+  using E = tvltest::AccessEntry;
+  return tvltest::AccessListBytes({{E::kOwner, 6}, {E::kUser, named, user},
+                                   {E::kOwningGroup, owningGroup}, {E::kGroup, named, group},
+                                   {E::kMask, mask}, {E::kOther, other}});
 }
 
 // For files of every standing, the one function and the kernel give the running user (an

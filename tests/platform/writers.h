@@ -22,6 +22,7 @@
 #include "platform/resources.h"
 #include "res/resource.h"
 #include "tests/archive/big_builder.h"
+#include "tests/common/access_list.h"
 #include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/csf/csf_builder.h"
@@ -38,24 +39,12 @@ struct Writer {
   std::function<std::string(const std::string& path, const std::string& reason)> refusalBox;
 };
 
-// An access list in the form the kernel keeps: user::rw-, user:<named>:rw-, group::<group>,
-// mask::<mask>, other::---. The mode's group bits show the mask.
+// An access list: user::rw-, user:<named>:rw-, group::<group>, mask::<mask>, other::---. The
+// mode's group bits show the mask.
 inline std::string AccessListGranting(uid_t named, std::uint16_t group, std::uint16_t mask) {
-  std::string out;
-  auto add32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
-    add32(tag | (std::uint32_t(perm) << 16));
-    add32(id);
-  };
-  add32(2);  // the format's version
-  entry(0x01, 6, ~0u);      // the owner
-  entry(0x02, 6, named);    // a named user
-  entry(0x04, group, ~0u);  // the owning group
-  entry(0x10, mask, ~0u);   // the mask
-  entry(0x20, 0, ~0u);      // others
-  return out;
+  using E = tvltest::AccessEntry;
+  return tvltest::AccessListBytes({{E::kOwner, 6}, {E::kUser, 6, named}, {E::kOwningGroup, group},
+                                   {E::kMask, mask}, {E::kOther, 0}});
 }
 
 // A writer's own input beside its file, written when it is not there yet: two writers running
