@@ -188,15 +188,14 @@ TEST(SaveTurns, TwoWritersAtOnceWithKillsNeverLeaveAHalfFileSaved) {
         killedRuns += race.killed == 2;
         survivorsSaved += race.survivor == 0;
         ExpectWholeOrOffered(path, {expected}, w.before, race, expected);
-        // The next save leaves the file whole and nothing of the save's beside it.
+        // The next save leaves the file whole and nothing of the save's beside it. A file that
+        // holds the content already goes back to its old one first: the profile's writer saves
+        // nothing when the value is there, and only a save clears what a killed one left.
+        if (ReadText(path) == expected) dir.Write(w.fileName, w.before);
         ASSERT_TRUE(RunWriter(w, dir, path).starts_with("saved"));
         EXPECT_EQ(ReadText(path), expected);
-        // A copy that holds what the file holds stays until a save changes the file (the
-        // profile's writer saves nothing when the value is there already); it is never offered.
         for (const std::string& name : HiddenFiles(dir.path))
-          if (!IsSaveFileName(name, w.fileName, SaveFileKind::Copy) ||
-              ReadText(dir.File(name)) != expected)
-            ADD_FAILURE() << "left beside the file: " << name;
+          ADD_FAILURE() << "left beside the file: " << name;
         EXPECT_EQ(WholeCopyOf(path), "none");
       }
     }
